@@ -1,0 +1,40 @@
+#ifndef PELKOR_CONVERSION_BOOK_EXTRACTION_H_
+#define PELKOR_CONVERSION_BOOK_EXTRACTION_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "conversion/book.h"
+#include "conversion/cover_matcher.h"
+
+// Reads the book tables of a Word document: one book per table, its cover found among the
+// entry names of the cover folder.
+//
+// Fails at the first table whose book has no cover or whose description row has no ISBN, with a
+// Hungarian message naming the table and the book; failures of the reader and of the file system
+// pass up unchanged. Either the whole list is returned or nothing.
+Books process_docx_table(const std::string& file_path, const std::string& image_folder);
+
+// How each book of an extraction got its cover, for reports.
+struct BookCover {
+  size_t table_number;              // counted from 1 over every table
+  std::optional<CoverMatch> match;  // absent only when problems are collected
+  std::string entry;                // the folder entry as listed, or empty
+};
+
+// The whole outcome of an extraction, with what a report needs besides the books.
+struct Extraction {
+  Books books;
+  std::vector<BookCover> covers;      // one per book, in the same order
+  std::vector<std::string> problems;  // the failure texts, in document order
+  std::vector<std::string> file_list;
+};
+
+// With `collect_problems` false this is process_docx_table with its details kept. With it true,
+// the cover and ISBN failures do not end the run: each one's text goes to `problems`, a book
+// without a cover is kept (with an empty image) so that its description row is still checked.
+Extraction extract_books(const std::string& file_path, const std::string& image_folder,
+                         bool collect_problems);
+
+#endif  // PELKOR_CONVERSION_BOOK_EXTRACTION_H_

@@ -1,0 +1,15 @@
+#ifndef PELKOR_CONVERSION_IMPORT_XML_H_
+#define PELKOR_CONVERSION_IMPORT_XML_H_
+
+#include <string>
+
+#include "conversion/book.h"
+
+// The whole text of the BookLibrary import file for `books`.
+std::string import_xml_text(const Books& books);
+
+// Writes the import file: the text is built first, then the file is created or emptied and written
+// with one write. Fails with a Hungarian message naming the file and the cause.
+void save_xml(const Books& books, const std::string& output_file);
+
+#endif  // PELKOR_CONVERSION_IMPORT_XML_H_

@@ -1,0 +1,26 @@
+# Installs the Debian packages that are missing, and nothing else. Sourced by ./run and ./test.
+
+# Packages that every build needs.
+PELKOR_BUILD_PACKAGES=(
+  g++ cmake make pkg-config
+  libzip-dev libexpat1-dev libicu-dev
+  tcl8.6-dev tk8.6-dev
+  googletest libgtest-dev
+)
+# Packages that the tests need on top: an X server without a screen for the window tests.
+PELKOR_TEST_PACKAGES=(xvfb xauth)
+
+ensure_packages() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  [[ ${#missing[@]} -eq 0 ]] && return 0
+  local sudo=()
+  [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}

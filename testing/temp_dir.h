@@ -1,0 +1,25 @@
+#ifndef PELKOR_TESTING_TEMP_DIR_H_
+#define PELKOR_TESTING_TEMP_DIR_H_
+
+#include <filesystem>
+#include <string>
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+  // Creates an empty file (or writes `content`) at `name` below the folder; returns its path.
+  std::string touch(const std::string& name, const std::string& content = "") const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+#endif  // PELKOR_TESTING_TEMP_DIR_H_
