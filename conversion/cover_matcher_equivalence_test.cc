@@ -10,28 +10,33 @@
 
 namespace {
 
-// Titles and names drawn from one small stock of words, so that names come close to titles in
+// Folders and titles drawn from one small stock of words, so that names come close to titles in
 // many ways: typos, missing words, joined words, accents dropped, long stems, empty stems.
 class Generator {
  public:
   explicit Generator(uint32_t seed) : random_(seed) {}
 
+  size_t pick(size_t n) { return random_() % n; }
+
   std::string title() {
-    switch (pick(12)) {
+    switch (pick(16)) {
       case 0: return "";
       case 1: return "Книга";
-      case 2: return words(40 + pick(30));  // long titles: several words of LCS bits
+      case 2: return words(40 + pick(60));  // several words of LCS bits
+      case 3: return "Kertészkedés kezdőknek";
       default: return words(1 + pick(4));
     }
   }
 
-  std::string name() {
+  // with_empty: some stems fold to nothing; with_long: some fold to 200 characters or more.
+  std::string name(bool with_empty, bool with_long) {
     std::string stem;
-    switch (pick(14)) {
-      case 0: stem = "___"; break;
-      case 1: stem = words(60 + pick(20)); break;  // 200 and more folded characters
+    switch (pick(16)) {
+      case 0: stem = with_empty ? "___" : "IMG_0001"; break;
+      case 1: stem = with_long ? words(60 + pick(20)) : "DSC" + std::to_string(pick(99999)); break;
       case 2: stem = "IMG_" + std::to_string(1000 + pick(9000)); break;
       case 3: stem = "kezdoknek-borito-kep"; break;  // exactly 0.45 against one title
+      case 4: stem = "mesek " + std::to_string(pick(3)); break;  // equal ratios
       default: stem = noisy(words(1 + pick(4))); break;
     }
     static const char* const extensions[] = {".jpg", ".JPG", ".png", "", ".jpeg"};
@@ -39,8 +44,6 @@ class Generator {
   }
 
  private:
-  size_t pick(size_t n) { return random_() % n; }
-
   std::string words(size_t count) {
     static const char* const stock[] = {
         "Őszi", "levelek", "Téli", "mesék", "kert", "ház", "titka", "régi", "Kertészkedés",
@@ -66,19 +69,28 @@ class Generator {
   std::mt19937 random_;
 };
 
+struct Ratio {
+  size_t matched;
+  size_t total;
+};
+
+Ratio ratio_of(const std::string& folded_title, const std::string& name) {
+  std::string stem = normalize(split_stem_extension(name).stem);
+  return {matching_characters(folded_title, stem), folded_title.size() + stem.size()};
+}
+
 }  // namespace
 
 TEST(CoverMatcher, AgreesWithFindBestImageOnGeneratedFolders) {
   Generator generate(8128);
-  size_t by_ratio = 0, none = 0;
-  for (int folder = 0; folder < 60; ++folder) {
+  size_t by_ratio = 0, none = 0, empty_stems = 0, ties = 0, exactly_threshold = 0;
+  for (int folder = 0; folder < 150; ++folder) {
     std::vector<std::string> names;
-    size_t count = folder % 10 == 0 ? 0 : 1 + generate.title().size() % 40;
-    for (size_t n = 0; n < count; ++n) names.push_back(generate.name());
+    size_t count = folder % 15 == 0 ? 0 : 1 + generate.pick(folder % 3 == 0 ? 300 : 40);
+    for (size_t n = 0; n < count; ++n) names.push_back(generate.name(folder % 4 == 1, folder % 2));
     CoverMatcher matcher(names);
-    std::vector<std::string> titles = {"Kertészkedés kezdőknek"};
-    for (int n = 0; n < 40; ++n) titles.push_back(generate.title());
-    for (const std::string& title : titles) {
+    for (int n = 0; n < 30; ++n) {
+      std::string title = generate.title();
       SCOPED_TRACE("title \"" + title + "\", folder " + std::to_string(folder));
       std::string expected = find_best_image(title, names);
       std::optional<CoverMatch> got = matcher.match(title);
@@ -87,16 +99,29 @@ TEST(CoverMatcher, AgreesWithFindBestImageOnGeneratedFolders) {
         ++none;
         continue;
       }
-      // The earliest of equal names: nothing before the index may give the same result.
+      // Equal names share a folded stem, so the first of them is the one found.
       for (size_t i = 0; i < got->index; ++i) ASSERT_NE(names[i], expected);
-      if (got->kind != MatchKind::kRatio) continue;
+      if (got->kind != MatchKind::kRatio) {
+        empty_stems += normalize(split_stem_extension(expected).stem).empty();
+        continue;
+      }
       ++by_ratio;
-      std::string a = normalize(title), b = normalize(split_stem_extension(expected).stem);
-      EXPECT_EQ(got->matched, matching_characters(a, b));
-      EXPECT_EQ(got->total, a.size() + b.size());
+      std::string folded_title = normalize(title);
+      Ratio winner = ratio_of(folded_title, expected);
+      EXPECT_EQ(got->matched, winner.matched);
+      EXPECT_EQ(got->total, winner.total);
+      for (size_t i = got->index + 1; i < names.size(); ++i) {
+        Ratio later = ratio_of(folded_title, names[i]);
+        ties += later.matched * winner.total == winner.matched * later.total &&
+                names[i] != expected;
+        exactly_threshold += 40 * later.matched == 9 * later.total;
+      }
     }
   }
-  // The generated data must exercise the ratio stage and the empty result, not only containment.
-  EXPECT_GT(by_ratio, 50u);
-  EXPECT_GT(none, 50u);
+  // The generated data must reach every rule, not only the first containment.
+  EXPECT_GT(by_ratio, 100u);
+  EXPECT_GT(none, 100u);
+  EXPECT_GT(empty_stems, 10u);
+  EXPECT_GT(ties, 10u);
+  EXPECT_GT(exactly_threshold, 0u);
 }
