@@ -35,8 +35,8 @@ bool WordTableParser::is_word(XmlName name) const {
   return name.ns == kWordNamespace || name.ns == kStrictWordNamespace;
 }
 
-WordTableParser::Kind WordTableParser::parent(size_t up) const {
-  return open_.size() > up ? open_[open_.size() - 1 - up] : Kind::kOther;
+WordTableParser::Kind WordTableParser::parent() const {
+  return open_.empty() ? Kind::kOther : open_.back().context;
 }
 
 void WordTableParser::check_root(XmlName name) {
@@ -88,7 +88,9 @@ void WordTableParser::start_element(XmlName name, const XML_Char** attributes) {
   }
   Kind kind = is_word(name) ? classify(name, attributes) : Kind::kOther;
   if (passed_depth_ > 0) return;  // classify() decided to pass this element over
-  open_.push_back(kind);
+  bool wrapper = name.ns == kMarkupCompatibilityNamespace &&
+                 (name.local == "AlternateContent" || name.local == "Fallback");
+  open_.push_back({kind, wrapper ? parent() : kind});
 }
 
 WordTableParser::Kind WordTableParser::classify(XmlName name, const XML_Char** attributes) {
@@ -166,7 +168,7 @@ void WordTableParser::end_element() {
     --passed_depth_;
     return;
   }
-  Kind kind = open_.back();
+  Kind kind = open_.back().kind;
   open_.pop_back();
   end_of(kind);
 }

@@ -46,7 +46,7 @@ class WordTableParser : public XmlContentHandler {
   void check_root(XmlName name);
   bool is_word(XmlName name) const;
   bool passed_over(XmlName name) const;
-  Kind parent(size_t up = 0) const;
+  Kind parent() const;
 
   void start_table();
   void start_row();
@@ -60,7 +60,14 @@ class WordTableParser : public XmlContentHandler {
   TableVisitor& visitor_;
   std::string document_path_;
 
-  std::vector<Kind> open_;      // one entry per open element outside passed-over subtrees
+  // One entry per open element outside passed-over subtrees. `context` is what the element's
+  // children see as their parent: its own kind, or for the wrappers of alternate content, which
+  // stand between a run and its text, the context of its own parent.
+  struct OpenElement {
+    Kind kind;
+    Kind context;
+  };
+  std::vector<OpenElement> open_;
   uint64_t passed_depth_ = 0;   // > 0 inside a subtree that is passed over whole
   bool seen_root_ = false;
   bool seen_body_ = false;

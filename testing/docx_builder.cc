@@ -75,6 +75,30 @@ std::string table_xml(const TableTexts& table) {
   return out + "</w:tbl>";
 }
 
+std::string run_xml(const std::string& text) {
+  return "<w:r><w:t xml:space=\"preserve\">" + escape_text(text) + "</w:t></w:r>";
+}
+
+std::string paragraph_xml(const std::string& content) { return "<w:p>" + content + "</w:p>"; }
+
+std::string cell_xml(const std::string& content, const std::string& properties) {
+  std::string props = properties.empty() ? "" : "<w:tcPr>" + properties + "</w:tcPr>";
+  return "<w:tc>" + props + content + "</w:tc>";
+}
+
+std::string text_cell_xml(const std::string& text, const std::string& properties) {
+  return cell_xml(paragraph_xml(run_xml(text)), properties);
+}
+
+std::string row_xml(const std::string& cells, const std::string& properties) {
+  std::string props = properties.empty() ? "" : "<w:trPr>" + properties + "</w:trPr>";
+  return "<w:tr>" + props + cells + "</w:tr>";
+}
+
+std::string raw_table_xml(const std::string& rows) {
+  return "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/></w:tblPr>" + rows + "</w:tbl>";
+}
+
 std::string document_xml(const std::string& body_xml) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
          "<w:document "

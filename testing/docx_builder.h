@@ -21,6 +21,15 @@ using TableTexts = std::vector<RowTexts>;    // a table: its rows
 // The XML of one w:tbl with a w:tblGrid as wide as its widest row.
 std::string table_xml(const TableTexts& table);
 
+// Pieces of body XML for hand-made tables (merged cells, tracked changes, fields...). `text` is
+// escaped; `content`, `cells`, `rows` and `properties` are XML and go in as they are.
+std::string run_xml(const std::string& text);                          // <w:r><w:t>text</w:t></w:r>
+std::string paragraph_xml(const std::string& content);                 // <w:p>content</w:p>
+std::string cell_xml(const std::string& content, const std::string& properties = "");
+std::string text_cell_xml(const std::string& text, const std::string& properties = "");
+std::string row_xml(const std::string& cells, const std::string& properties = "");
+std::string raw_table_xml(const std::string& rows);
+
 // A whole word/document.xml around `body_xml` (the content of w:body).
 std::string document_xml(const std::string& body_xml);
 
