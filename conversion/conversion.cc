@@ -1,6 +1,5 @@
 #include "conversion/conversion.h"
 
-#include "conversion/book_extraction.h"
 #include "conversion/import_xml.h"
 
 size_t convert_catalogue(const std::string& docx_path, const std::string& image_folder,
@@ -9,4 +8,13 @@ size_t convert_catalogue(const std::string& docx_path, const std::string& image_
   Books books = process_docx_table(docx_path, image_folder);
   save_xml(books, output_file);
   return books.size();
+}
+
+Extraction convert_catalogue_in_detail(
+    const std::string& docx_path, const std::string& image_folder, const std::string& output_file,
+    const std::function<void(const Extraction&)>& before_writing) {
+  Extraction extraction = extract_books(docx_path, image_folder, false);
+  if (before_writing) before_writing(extraction);
+  save_xml(extraction.books, output_file);
+  return extraction;
 }

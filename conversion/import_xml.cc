@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 
 #include "conversion/failure.h"
+#include "conversion/file_error.h"
 
 namespace {
 
@@ -48,32 +48,13 @@ void append_book(std::string& out, const Book& book) {
   out.append("    </book>\n");
 }
 
-std::string write_cause(int error) {
-  switch (error) {
-    case ENOENT: return "a fájl útvonalán szereplő mappa nem létezik.";
-    case ENOTDIR: return "az útvonal egyik része nem mappa, hanem fájl.";
-    case EISDIR: return "ez a név egy mappa, nem fájl.";
-    case EACCES: case EPERM: return "nincs jogosultság a fájl írásához.";
-    case EROFS: return "a fájlrendszer csak olvasható.";
-    case ENOSPC: return "megtelt a lemez.";
-    case EDQUOT: return "elfogyott a lemezkvóta.";
-    case EFBIG: return "a fájl túl nagy.";
-    case ENAMETOOLONG: return "a fájl neve túl hosszú.";
-    case ELOOP: return "túl sok szimbolikus link követi egymást (hurok).";
-    case ETXTBSY: return "a fájlt egy futó program használja.";
-    case EMFILE: case ENFILE: return "túl sok megnyitott fájl.";
-    case EIO: return "adatátviteli hiba a lemezen.";
-    default: return std::string("rendszerhiba: ") + std::strerror(error) + ".";
-  }
-}
-
 [[noreturn]] void fail_open(const std::string& path, int error) {
-  throw Failure("Az XML fájl nem hozható létre: " + path + "\n" + write_cause(error));
+  throw Failure("Az XML fájl nem hozható létre: " + path + "\n" + file_error_cause(error));
 }
 
 // After a failed write or close the file may hold only part of the text; the user must know.
 [[noreturn]] void fail_write(const std::string& path, int error) {
-  throw Failure("Az XML fájl írása nem sikerült: " + path + "\n" + write_cause(error) +
+  throw Failure("Az XML fájl írása nem sikerült: " + path + "\n" + file_error_cause(error) +
                 "\nA fájl tartalma hiányos lehet.");
 }
 
