@@ -43,7 +43,9 @@ class Planner {
     std::string source = join_path(image_folder_, entry);
     struct stat st;
     if (::stat(source.c_str(), &st) != 0) {
-      conflict("'" + entry + "': a kép nem olvasható: " + file_error_cause(errno));
+      int error = errno;
+      conflict("'" + entry + "': a kép nem olvasható: " +
+               (error == ENOENT ? "a fájl nem létezik." : file_error_cause(error)));
       return;
     }
     if (!S_ISREG(st.st_mode)) {
