@@ -33,14 +33,22 @@ Failure zip_failure(const std::string& path, int code, const std::string& part) 
     case ZIP_ER_TELL:
     case ZIP_ER_OPEN:
       return docx_failure(path, "A fájl olvasása közben hiba történt.");
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+      if (!part.empty())
+        return docx_failure(path,
+                            "A dokumentum sérült: a(z) " + part + " rész tömörített adatai hibásak.",
+                            kResaveAdvice);
+      break;
     case ZIP_ER_MULTIDISK:
       return docx_failure(path, "A fájl több részre osztott zip archívum, nem Word dokumentum.");
-    default:  // NOZIP, INCONS, EOF, ZLIB, COMPRESSED_DATA and the like
-      return docx_failure(path,
-                          "A dokumentum sérült: a zip csomag" + where +
-                              " hibás vagy csonka (például félbeszakadt letöltés vagy másolás).",
-                          kResaveAdvice);
+    default:  // NOZIP, INCONS, EOF and the like
+      break;
   }
+  return docx_failure(path,
+                      "A dokumentum sérült: a zip csomag" + where +
+                          " hibás vagy csonka (például félbeszakadt letöltés vagy másolás).",
+                      kResaveAdvice);
 }
 
 }  // namespace
