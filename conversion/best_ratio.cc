@@ -54,11 +54,11 @@ std::optional<CoverMatch> find_best_ratio(std::string_view title, const FoldedNa
   size_t favourite = names.size();
   for (size_t index = 0; index < names.size(); ++index) {
     // The shorter length bounds Q too, so it needs no test of its own here.
-    q_bounds[index] = shared_characters(
-        title_counts, title.size(), names.counts[index], names.stems[index].size());
+    q_bounds[index] =
+        shared_characters(title_counts, title.size(), names.counts[index], names.lengths[index]);
     if (favourite == names.size() ||
-        uint64_t{q_bounds[index]} * (title.size() + names.stems[favourite].size()) >
-            uint64_t{q_bounds[favourite]} * (title.size() + names.stems[index].size())) {
+        q_bounds[index] * (title.size() + names.lengths[favourite]) >
+            q_bounds[favourite] * (title.size() + names.lengths[index])) {
       favourite = index;
     }
   }

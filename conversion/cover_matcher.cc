@@ -22,14 +22,14 @@ std::optional<CoverMatch> CoverMatcher::Impl::contained(std::string_view title) 
   // the two tests spare most substring searches.
   uint64_t title_set = folded_character_set(title);
   for (size_t index = 0; index < folded.size(); ++index) {
-    std::string_view stem = folded.stems[index];
+    size_t length = folded.lengths[index];
     uint64_t stem_set = folded.character_sets[index];
-    if (stem.size() <= title.size() && (stem_set & ~title_set) == 0 &&
-        title.find(stem) != std::string_view::npos) {
+    if (length <= title.size() && (stem_set & ~title_set) == 0 &&
+        title.find(folded.stems[index]) != std::string_view::npos) {
       return CoverMatch{index, MatchKind::kStemInTitle, 0, 0};
     }
-    if (title.size() <= stem.size() && (title_set & ~stem_set) == 0 &&
-        stem.find(title) != std::string_view::npos) {
+    if (title.size() <= length && (title_set & ~stem_set) == 0 &&
+        std::string_view(folded.stems[index]).find(title) != std::string_view::npos) {
       return CoverMatch{index, MatchKind::kTitleInStem, 0, 0};
     }
   }

@@ -15,6 +15,8 @@ struct FoldedNames {
   size_t size() const { return stems.size(); }
 
   std::vector<std::string> stems;
+  // Beside the stems, so that a pass of quick tests over all names reads little memory.
+  std::vector<size_t> lengths;
   std::vector<uint64_t> character_sets;
   std::vector<FoldedCounts> counts;
 };
