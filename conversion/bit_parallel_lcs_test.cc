@@ -46,3 +46,24 @@ TEST(BitParallelLcs, EqualTextsOfManyWords) {
   lcs.set_first("");
   EXPECT_EQ(lcs.length_with("abc"), 0u);
 }
+
+TEST(BitParallelLcs, StopsEarlyOnlyBelowTheWantedLength) {
+  std::mt19937 random(7);
+  BitParallelLcs lcs;
+  for (int round = 0; round < 3000; ++round) {
+    std::string a, b;
+    for (size_t k = random() % 150; k > 0; --k) a += "abcd"[random() % 4];
+    for (size_t k = random() % 150; k > 0; --k) b += "abcd"[random() % 4];
+    size_t exact = lcs_by_table(a, b);
+    lcs.set_first(a);
+    for (size_t wanted : {size_t{0}, exact / 2, exact, exact + 1, exact + 9, b.size() + 1}) {
+      size_t got = lcs.length_with(b, wanted);
+      if (exact >= wanted) {
+        ASSERT_EQ(got, exact) << wanted << " \"" << a << "\" \"" << b << '"';
+      } else {
+        ASSERT_LT(got, wanted) << '"' << a << "\" \"" << b << '"';
+        ASSERT_GE(got, exact) << '"' << a << "\" \"" << b << '"';
+      }
+    }
+  }
+}
