@@ -14,7 +14,8 @@ int main() {
     App app(root, desktop);
     run_event_loop();
   } catch (const Failure& failure) {
-    std::cerr << "pelkor-xml: " << failure.what() << "\n";
+    std::cerr << "pelkor-xml: " << failure.what() << "\n"
+              << "Ablak nélkül a parancssori változat működik: pelkor-xml-cli\n";
     status = 1;
   }
   finalize_tcl();

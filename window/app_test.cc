@@ -175,6 +175,12 @@ TEST_F(MainWindowTest, EitherPathEmptyAsksForBoth) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "import.xml"));
 }
 
+TEST_F(MainWindowTest, ClosingTheWindowEndsTheEventLoop) {
+  tk({"after", "idle", "destroy", "."});
+  run_event_loop();
+  EXPECT_EQ(tk({"winfo", "exists", "."}), "0");
+}
+
 class WindowWithoutIconTest : public WindowTest {
  protected:
   void SetUp() override {
