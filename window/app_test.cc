@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "conversion/failure.h"
 #include "testing/window_fixture.h"
 
 namespace {
@@ -178,7 +179,8 @@ TEST_F(MainWindowTest, EitherPathEmptyAsksForBoth) {
 TEST_F(MainWindowTest, ClosingTheWindowEndsTheEventLoop) {
   tk({"after", "idle", "destroy", "."});
   run_event_loop();
-  EXPECT_EQ(tk({"winfo", "exists", "."}), "0");
+  // Reached once the root window is gone; Tk refuses every further call.
+  EXPECT_THROW(tk({"winfo", "exists", "."}), Failure);
 }
 
 class WindowWithoutIconTest : public WindowTest {
