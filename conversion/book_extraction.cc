@@ -1,0 +1,125 @@
+#include "conversion/book_extraction.h"
+
+#include <utility>
+
+#include "conversion/cover_matching.h"
+#include "conversion/docx_reader.h"
+#include "conversion/failure.h"
+#include "conversion/folder_listing.h"
+#include "conversion/isbn_marker.h"
+#include "conversion/white_space.h"
+
+namespace {
+
+const char kUnknownTitle[] = "Ismeretlen cím";
+const char kUnknownAuthor[] = "Ismeretlen";
+
+std::string table_heading(size_t table_count) {
+  return "Hiba a(z) " + std::to_string(table_count) + ". táblázatnál!\n\n";
+}
+
+std::string cover_failure(size_t table_count, const std::string& title) {
+  return table_heading(table_count) + "Nem található megfelelő kép a következő könyvhöz:\n'" +
+         title + "'\n\nKérlek, ellenőrizd a képek mappáját!";
+}
+
+std::string isbn_failure(size_t table_count, const std::string& title) {
+  return table_heading(table_count) + "Hiányzik az ISBN szám a következő könyvnél:\n'" + title +
+         "'";
+}
+
+// Walks the tables as the reader streams them. Only rows 1 and 2 of a table are read; a row is
+// used only when it lists at least three cells.
+class BookTableReader : public TableVisitor {
+ public:
+  BookTableReader(const CoverMatcher& matcher, bool collect_problems, Extraction& out)
+      : matcher_(matcher), collect_problems_(collect_problems), out_(out) {}
+
+  void begin_table() override {
+    ++table_count_;
+    current_book_title_ = kUnknownTitle;
+    row_index_ = 0;
+  }
+
+  void row(const Row& cells) override {
+    size_t index = row_index_++;
+    if (cells.size() < 3) return;
+    if (index == 1) {
+      read_book_row(cells);
+    } else if (index == 2 && !out_.books.empty()) {
+      read_description_row(cells);
+    }
+  }
+
+  void end_table() override {}
+
+ private:
+  void read_book_row(const Row& cells) {
+    Book book;
+    book.author = trim_white_space(cells[1]);
+    if (book.author.empty()) book.author = kUnknownAuthor;
+    book.title = trim_white_space(cells[2]);
+    if (cells.size() > 3) book.manu = trim_white_space(cells[3]);
+    if (cells.size() > 4) book.editi = trim_white_space(cells[4]);
+    current_book_title_ = book.title;
+
+    BookCover cover{table_count_, matcher_.match(book.title), ""};
+    if (cover.match) {
+      cover.entry = matcher_.file_list()[cover.match->index];
+      book.image = clean_filename_for_joomla(cover.entry);
+    } else {
+      problem(cover_failure(table_count_, current_book_title_));
+    }
+    out_.books.push_back(std::move(book));
+    out_.covers.push_back(std::move(cover));
+  }
+
+  void read_description_row(const Row& cells) {
+    std::string text;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (i > 0) text += ' ';
+      text += trim_white_space(cells[i]);
+    }
+    std::optional<IsbnMarker> marker = find_isbn_marker(text);
+    if (!marker) {
+      problem(isbn_failure(table_count_, current_book_title_));
+      return;
+    }
+    Book& book = out_.books.back();
+    book.description = trim_white_space(std::string_view(text).substr(0, marker->start));
+    book.isbn = std::move(marker->digits);
+  }
+
+  void problem(std::string text) {
+    if (!collect_problems_) throw Failure(text);
+    out_.problems.push_back(std::move(text));
+  }
+
+  const CoverMatcher& matcher_;
+  const bool collect_problems_;
+  Extraction& out_;
+  size_t table_count_ = 0;
+  size_t row_index_ = 0;
+  std::string current_book_title_ = kUnknownTitle;
+};
+
+}  // namespace
+
+Extraction extract_books(const std::string& file_path, const std::string& image_folder,
+                         bool collect_problems) {
+  // The document is opened first, so that a bad document fails before the folder is looked at.
+  DocxDocument document(file_path);
+  std::vector<std::string> file_list;
+  if (path_exists(image_folder)) file_list = list_folder(image_folder);
+  CoverMatcher matcher(std::move(file_list));
+
+  Extraction out;
+  BookTableReader reader(matcher, collect_problems, out);
+  document.read_tables(reader);
+  out.file_list = matcher.file_list();
+  return out;
+}
+
+Books process_docx_table(const std::string& file_path, const std::string& image_folder) {
+  return extract_books(file_path, image_folder, false).books;
+}
