@@ -86,7 +86,8 @@ TEST(SimilarityRatio, AgreesWithTheTextbookFormOnShortTexts) {
   for (int round = 0; round < 20000; ++round) {
     std::string a = random_text(random, random() % 13, "ab");
     std::string b = random_text(random, random() % 13, "ab");
-    ASSERT_EQ(matching_characters(a, b), textbook_matching_characters(a, b)) << '"' << a << "\" \"" << b << '"';
+    ASSERT_EQ(matching_characters(a, b), textbook_matching_characters(a, b))
+        << '"' << a << "\" \"" << b << '"';
   }
 }
 
@@ -96,6 +97,7 @@ TEST(SimilarityRatio, AgreesWithTheTextbookFormWithPopularCharacters) {
     std::string b = random_text(random, 195 + random() % 130, "ab ");
     std::string a = random_text(random, random() % 48, "ab ");
     if (round % 3 == 0) a = b.substr(random() % 150, random() % 40) + a;  // long shared runs
-    ASSERT_EQ(matching_characters(a, b), textbook_matching_characters(a, b)) << '"' << a << "\" \"" << b << '"';
+    ASSERT_EQ(matching_characters(a, b), textbook_matching_characters(a, b))
+        << '"' << a << "\" \"" << b << '"';
   }
 }

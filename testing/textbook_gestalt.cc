@@ -19,8 +19,11 @@ size_t textbook_matching(const std::string& a, const std::string& b,
       if (k > best_k) best_i = i, best_j = j, best_k = k;
     }
   }
-  while (best_i > alo && best_j > blo && a[best_i - 1] == b[best_j - 1]) --best_i, --best_j, ++best_k;
-  while (best_i + best_k < ahi && best_j + best_k < bhi && a[best_i + best_k] == b[best_j + best_k]) {
+  while (best_i > alo && best_j > blo && a[best_i - 1] == b[best_j - 1]) {
+    --best_i, --best_j, ++best_k;
+  }
+  while (best_i + best_k < ahi && best_j + best_k < bhi &&
+         a[best_i + best_k] == b[best_j + best_k]) {
     ++best_k;
   }
   if (best_k == 0) return 0;
