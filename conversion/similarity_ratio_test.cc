@@ -37,6 +37,11 @@ TEST(SimilarityRatio, GestaltMatchOfFoldedTexts) {
       {"suffix joined", "kerteszkedes kezdoknek", "kezdoknekborito", 9, 37},
       {"exactly 0.45", "kerteszkedes kezdoknek", "kezdoknekboritokep", 9, 40},
       {"nothing common", "abc", "xyz", 0, 6},
+      // The ratios behind the choices of find_best_image's cases.
+      {"joined with a volume number", "oszi levelek", "oszilevelek2", 11, 24},
+      {"one letter in common", "oszi levelek", "kep", 1, 15},
+      {"generic cover name", "a regi haz titka", "borito", 3, 22},
+      {"camera-like name", "a regi haz titka", "kep01", 1, 21},
       {"a empty", "", "abc", 0, 3},
       {"b empty", "abc", "", 0, 3},
   };
