@@ -1,9 +1,8 @@
 // The Information and About dialogs of App: twins built by one builder.
-#include "window/app.h"
-
 #include <string>
 
 #include "conversion/failure.h"
+#include "window/app.h"
 #include "window/desktop.h"
 #include "window/dialog_look.h"
 #include "window/tcl_interp.h"
@@ -40,7 +39,8 @@ void App::open_dialog(const DialogLook& look) {
     root_.call({"label", frame + ".logo", "-image", logo});
     root_.call({"pack", frame + ".logo", "-side", "top", "-pady", "0 10"});
     // Tk images outlive the widgets that show them; this one goes with its label.
-    root_.call({"bind", frame + ".logo", "<Destroy>", root_.call({"list", "image", "delete", logo})});
+    root_.call(
+        {"bind", frame + ".logo", "<Destroy>", root_.call({"list", "image", "delete", logo})});
   } catch (const Failure& failure) {
     diagnostics_ << "Logó betöltési hiba: " << failure.what() << std::endl;
     if (!logo.empty()) root_.call({"image", "delete", logo});

@@ -1,6 +1,4 @@
 // The start handler with the real conversion: fields typed into the entries, boxes recorded.
-#include "window/app.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "conversion/failure.h"
 #include "testing/docx_builder.h"
 #include "testing/window_fixture.h"
+#include "window/app.h"
 
 namespace {
 
@@ -27,7 +26,8 @@ class RunTest : public WindowTest {
  protected:
   RunTest() {
     covers = dir.file("covers");
-    for (const char* name : {"oszi_levelek.jpg", "Téli mesék.JPG"}) dir.touch(std::string("covers/") + name);
+    for (const char* name : {"oszi_levelek.jpg", "Téli mesék.JPG"})
+      dir.touch(std::string("covers/") + name);
     docx = write_docx(dir.file("könyvek.docx"), {kAutumn, kWinter});
   }
 
@@ -69,7 +69,8 @@ TEST_F(RunTest, SuccessNamesTheOutputAsTypedAndCountsBooks) {
   run(docx, covers, "import.xml");
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0],
-            (RecordingDesktop::Box{"info", "Kész", "Sikeresen generálva: import.xml\n2 könyv feldolgozva."}));
+            (RecordingDesktop::Box{"info", "Kész",
+                                   "Sikeresen generálva: import.xml\n2 könyv feldolgozva."}));
   // Relative to the working directory.
   std::string written = content(dir.file("import.xml"));
   EXPECT_NE(written.find("Téli mesék"), std::string::npos);
@@ -95,10 +96,12 @@ TEST_F(RunTest, DocumentWithoutBooksStillWritesTheFile) {
 }
 
 TEST_F(RunTest, FailuresAreShownUnchangedAndWriteNothing) {
-  std::string no_cover = write_docx(dir.file("nincs kép.docx"),
-                                    {kAutumn, {kHeading, {"", "X", "Nyári zápor"}, {"", "", "ISBN: 1"}}});
-  std::string no_isbn = write_docx(dir.file("nincs isbn.docx"),
-                                   {{kHeading, {"", "Kiss Anna", "Őszi levelek"}, {"a", "b", "c"}}});
+  std::string no_cover =
+      write_docx(dir.file("nincs kép.docx"),
+                 {kAutumn, {kHeading, {"", "X", "Nyári zápor"}, {"", "", "ISBN: 1"}}});
+  std::string no_isbn =
+      write_docx(dir.file("nincs isbn.docx"),
+                 {{kHeading, {"", "Kiss Anna", "Őszi levelek"}, {"a", "b", "c"}}});
   std::string not_docx = dir.touch("szöveg.docx", "ez nem zip");
   std::string folder_file = dir.touch("fájl.txt");
   struct Case {
@@ -125,7 +128,8 @@ TEST_F(RunTest, FailuresAreShownUnchangedAndWriteNothing) {
   dir.touch("out.xml", "régi tartalom");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string expected = c.expected.empty() ? failure_text(c.docx, c.folder, c.output) : c.expected;
+    std::string expected =
+        c.expected.empty() ? failure_text(c.docx, c.folder, c.output) : c.expected;
     EXPECT_NE(expected, "(no failure)");
     run(c.docx, c.folder, c.output);
     ASSERT_EQ(desktop.boxes.size(), 1u);
