@@ -1,12 +1,13 @@
-// The Information and About dialogs of App: twins built by one builder.
+#include "window/app.h"
+
 #include <string>
 
 #include "conversion/failure.h"
-#include "window/app.h"
 #include "window/desktop.h"
 #include "window/dialog_look.h"
 #include "window/tcl_interp.h"
 
+// The Information and About dialogs: twins built by one builder, differing only in their look.
 void App::show_info() { open_dialog(info_dialog_look()); }
 void App::show_about() { open_dialog(about_dialog_look()); }
 void App::open_project_page() { desktop_.open_url(project_url()); }

@@ -1,4 +1,5 @@
-// The start handler with the real conversion: fields typed into the entries, boxes recorded.
+#include "window/app.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,11 +11,12 @@
 #include "conversion/failure.h"
 #include "testing/docx_builder.h"
 #include "testing/window_fixture.h"
-#include "window/app.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The start handler with the real conversion: fields typed into the entries, boxes recorded.
 
 const RowTexts kHeading = {"Szerző", "Cím", "Kiadó"};
 const TableTexts kAutumn = {
