@@ -318,6 +318,8 @@ TEST_F(DocxReaderTest, FindsTheMainPartThroughThePackageRelationship) {
       {"dot-dot above the root", "doc.xml", "../doc.xml"},
       {"percent-encoded", "word/my doc.xml", "word/my%20doc.xml"},
       {"name differing in case", "Word/Main.xml", "word/main.XML"},
+      {"entry stored with a leading slash", "/word/main.xml", "word/main.xml"},
+      {"entry stored with backslashes", "word\\main.xml", "word/main.xml"},
   };
   for (const PartCase& c : cases) {
     SCOPED_TRACE(c.name);
