@@ -41,12 +41,12 @@ WordTableParser::Kind WordTableParser::parent() const {
 
 void WordTableParser::check_root(XmlName name) {
   if (is_word(name) && name.local == "document") return;
-  std::string what = "a fő része nem Word dokumentum";
+  std::string what = "A fájl Office-csomag, de nem Word dokumentum.";
   if (name.ns == kSpreadsheetNamespace || name.local == "workbook")
-    what = "Excel-munkafüzet, nem Word dokumentum";
+    what = "Ez egy Excel-munkafüzet, nem Word dokumentum.";
   else if (name.ns == kPresentationNamespace || name.local == "presentation")
-    what = "PowerPoint-bemutató, nem Word dokumentum";
-  throw docx_failure(document_path_, "A fájl Office-csomag, de " + what + ".",
+    what = "Ez egy PowerPoint-bemutató, nem Word dokumentum.";
+  throw docx_failure(document_path_, what,
                      "Válaszd ki a könyvek táblázatait tartalmazó .docx fájlt.");
 }
 

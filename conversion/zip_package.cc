@@ -41,13 +41,13 @@ Failure zip_failure(const std::string& path, int code, const std::string& part) 
                             kResaveAdvice);
       break;
     case ZIP_ER_MULTIDISK:
-      return docx_failure(path, "A fájl több részre osztott zip archívum, nem Word dokumentum.");
+      return docx_failure(path, "A fájl több részre osztott ZIP-archívum, nem Word dokumentum.");
     default:  // NOZIP, INCONS, EOF and the like
       break;
   }
   return docx_failure(path,
-                      "A dokumentum sérült: a zip csomag" + where +
-                          " hibás vagy csonka (például félbeszakadt letöltés vagy másolás).",
+                      "A dokumentum sérült: a ZIP-archívuma" + where +
+                          " hibás vagy csonka (például félbeszakadt letöltés vagy másolás miatt).",
                       kResaveAdvice);
 }
 
