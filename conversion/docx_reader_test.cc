@@ -101,6 +101,9 @@ TEST_F(DocxReaderTest, LaysCellsOutOnTheGrid) {
            tr(cell("gone") + cell("2"), "<w:del w:id=\"1\" w:author=\"x\" w:date=\"2020-01-01T00:00:00Z\"/>") +
            tr(cell("", merged) + cell("3"))),
        {{{"A", "1"}, {"", "3"}}}},
+      {"a table whose every row was deleted is gone",
+       tbl(tr(cell("old"), "<w:del w:id=\"1\" w:author=\"x\"/>")) + tbl(tr(cell("kept"))),
+       {{{"kept"}}}},
       {"an inserted row stays",
        tbl(tr(cell("new"), "<w:ins w:id=\"1\" w:author=\"x\"/>")),
        {{{"new"}}}},

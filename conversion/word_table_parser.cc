@@ -179,9 +179,19 @@ void WordTableParser::characters(std::string_view text) {
   if (passed_depth_ == 0 && parent() == Kind::kText) append(text);
 }
 
+// The visitor hears of a table only with its first row that stays, or at its end when it has no
+// rows at all: a table whose every row was deleted as a tracked change is gone once the changes
+// are accepted, and must not count.
 void WordTableParser::start_table() {
   in_table_ = true;
+  table_announced_ = false;
+  table_had_rows_ = false;
   assembler_.begin_table();
+}
+
+void WordTableParser::announce_table() {
+  if (table_announced_) return;
+  table_announced_ = true;
   visitor_.begin_table();
 }
 
@@ -219,11 +229,15 @@ void WordTableParser::end_of(Kind kind) {
       break;
     case Kind::kTable:
       in_table_ = false;
-      visitor_.end_table();
+      if (!table_had_rows_) announce_table();
+      if (table_announced_) visitor_.end_table();
       break;
     case Kind::kRow:
       in_row_ = false;
-      if (!row_deleted_) visitor_.row(assembler_.finish_row());
+      table_had_rows_ = true;
+      if (row_deleted_) break;
+      announce_table();
+      visitor_.row(assembler_.finish_row());
       break;
     case Kind::kCell:
       in_cell_ = false;
