@@ -140,6 +140,39 @@ TEST_F(BookExtraction, BadDocumentFailsBeforeTheFolderIsLookedAt) {
   }
 }
 
+// The reader finds some faults only on its way through the document. Such a document is as
+// unreadable as one that fails at once: its failure is the one told, not a failure of the folder
+// or of a table read before the fault.
+TEST_F(BookExtraction, DocumentFoundBadLateFailsLikeOneThatCannotBeOpened) {
+  std::string no_cover_table = table_xml({kHeading, {"", "Nagy Béla", "Kvantumfizika"}});
+  std::string whole = document_xml(no_cover_table + table_xml({kHeading}));
+  std::string cut = whole.substr(0, whole.find(no_cover_table) + no_cover_table.size());
+  std::string spreadsheet =
+      "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>";
+  struct Case {
+    const char* name;
+    std::string main_part;
+    std::string folder;
+  } cases[] = {
+      {"cut off after a book without a cover", cut, covers_},
+      {"cut off, folder a plain file", cut, dir_.touch("plain.txt")},
+      {"spreadsheet, folder a plain file", spreadsheet, dir_.file("plain.txt")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string docx = DocxPackage::with_body("")
+                           .add("word/document.xml", c.main_part)
+                           .write(dir_.file("late.docx"));
+    try {
+      process_docx_table(docx, c.folder);
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+      EXPECT_TRUE(std::string(f.what()).starts_with("A Word dokumentum nem nyitható meg: " + docx))
+          << f.what();
+    }
+  }
+}
+
 TEST_F(BookExtraction, CollectingProblemsKeepsGoing) {
   std::string docx = write_docx(dir_.file("many.docx"), {
       {kHeading, {"", "A", "Kvantumfizika"}, {"leírás", "", "ISBN: 1"}},
