@@ -1,0 +1,43 @@
+#include "cli/report_target.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "conversion/failure.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Two paths name one file: the same inode when both exist (links, "..", hard links), otherwise
+// the same resolved path.
+bool same_entry(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  if (fs::exists(a, error) && fs::exists(b, error)) {
+    bool same = fs::equivalent(a, b, error);
+    return !error && same;
+  }
+  fs::path resolved_a = fs::weakly_canonical(a, error);
+  if (error) return false;
+  fs::path resolved_b = fs::weakly_canonical(b, error);
+  return !error && resolved_a == resolved_b;
+}
+
+}  // namespace
+
+void check_report_target(const std::string& page_path, const std::string& docx_path,
+                         const std::string& image_folder,
+                         const std::optional<std::string>& output_file) {
+  if (page_path.empty()) throw Failure("A HTML jelentés nem hozható létre: nincs megadva a fájl neve.");
+  if (same_entry(page_path, docx_path)) {
+    throw Failure("A HTML jelentés nem írhatja felül a Word dokumentumot: " + page_path);
+  }
+  if (output_file && same_entry(page_path, *output_file)) {
+    throw Failure("A HTML jelentés nem írhatja felül az XML fájlt: " + page_path);
+  }
+  fs::path folder = fs::path(page_path).parent_path();
+  if (same_entry(folder.empty() ? "." : folder, image_folder)) {
+    throw Failure("A HTML jelentés nem kerülhet a képek mappájába: " + page_path +
+                  "\nA mappa minden fájlja részt vesz a borítók keresésében.");
+  }
+}
