@@ -41,8 +41,9 @@ table { border-collapse: collapse; }
 .nopic { display: block; width: 110px; height: 150px; border: 3px dashed #b91c1c; color: #b91c1c; text-align: center; line-height: 150px; font-weight: bold; }
 .title { font-weight: bold; }
 .author { color: #52606d; }
-.entry, .cleaned, .match-code, .isbn { font-family: "DejaVu Sans Mono", monospace; word-break: break-all; }
-.match-code { color: #52606d; }
+.entry, .cleaned, .match-code, .isbn { font-family: "DejaVu Sans Mono", monospace; overflow-wrap: anywhere; }
+.isbn { white-space: nowrap; }
+.match-code { display: block; color: #52606d; }
 tr.weak { background: #fff3c4; }
 tr.missing { background: #fde2e2; }
 .mark { display: inline-block; margin: .15em .2em .15em 0; padding: .15em .6em; border-radius: .8em; font-size: .85em; font-weight: bold; color: #fff; background: #b45309; }
