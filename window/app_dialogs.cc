@@ -1,4 +1,3 @@
-// The Information and About dialogs of App: twins built by one builder.
 #include "window/app.h"
 
 #include <string>
@@ -8,6 +7,7 @@
 #include "window/dialog_look.h"
 #include "window/tcl_interp.h"
 
+// The Information and About dialogs: twins built by one builder, differing only in their look.
 void App::show_info() { open_dialog(info_dialog_look()); }
 void App::show_about() { open_dialog(about_dialog_look()); }
 void App::open_project_page() { desktop_.open_url(project_url()); }
@@ -40,7 +40,8 @@ void App::open_dialog(const DialogLook& look) {
     root_.call({"label", frame + ".logo", "-image", logo});
     root_.call({"pack", frame + ".logo", "-side", "top", "-pady", "0 10"});
     // Tk images outlive the widgets that show them; this one goes with its label.
-    root_.call({"bind", frame + ".logo", "<Destroy>", root_.call({"list", "image", "delete", logo})});
+    root_.call(
+        {"bind", frame + ".logo", "<Destroy>", root_.call({"list", "image", "delete", logo})});
   } catch (const Failure& failure) {
     diagnostics_ << "Logó betöltési hiba: " << failure.what() << std::endl;
     if (!logo.empty()) root_.call({"image", "delete", logo});

@@ -1,5 +1,3 @@
-#include "window/app.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "testing/window_fixture.h"
+#include "window/app.h"
 
 namespace {
 
@@ -94,7 +93,8 @@ class DialogTest : public WindowTest {
     std::string after = tk({"winfo", "children", "."});
     std::string added;
     for (const std::string& child : split_words(after))
-      if (tk({"lsearch", "-exact", before, child}) == "-1") added += (added.empty() ? "" : " ") + child;
+      if (tk({"lsearch", "-exact", before, child}) == "-1")
+        added += (added.empty() ? "" : " ") + child;
     return added;
   }
   std::vector<std::string> split_words(const std::string& list) {
@@ -223,7 +223,8 @@ class DialogWithoutIconTest : public DialogTest {
 
 TEST_F(DialogWithoutIconTest, EachOpeningSaysOnceAndShowsTheRest) {
   std::string images_before = tk({"image", "names"});
-  const std::string line = "Logó betöltési hiba: image \"pelkor_icon\" doesn't exist or is not a photo image\n";
+  const std::string line =
+      "Logó betöltési hiba: image \"pelkor_icon\" doesn't exist or is not a photo image\n";
   std::string expected;
   for (int round = 0; round < 2; ++round) {
     for (const DialogCase& c : kDialogs) {
