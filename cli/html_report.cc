@@ -1,10 +1,6 @@
 #include "cli/html_report.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string_view>
@@ -13,46 +9,13 @@
 #include "cli/cover_copies.h"
 #include "cli/cover_doubts.h"
 #include "cli/html_escape.h"
+#include "cli/html_report_style.h"
 #include "cli/picture_source.h"
 #include "cli/report.h"
+#include "cli/text_file.h"
 #include "conversion/cover_matching.h"
-#include "conversion/failure.h"
-#include "conversion/file_error.h"
 
 namespace {
-
-// No '<' or '&' here: the style element must stay well-formed XML.
-constexpr std::string_view kStyle = R"(
-body { font-family: "DejaVu Sans", Arial, sans-serif; margin: 1.5em; color: #1f2933; background: #fff; }
-h1 { font-size: 1.5em; margin-bottom: .3em; }
-h2 { font-size: 1.2em; margin-top: 1.5em; }
-.source { color: #52606d; }
-.legend { max-width: 60em; }
-table { border-collapse: collapse; }
-.summary th { text-align: left; font-weight: normal; padding: .15em 1.5em .15em 0; }
-.summary td { text-align: right; font-weight: bold; }
-.summary tr.weak td, .summary tr.missing td { color: #b91c1c; }
-.problems li { white-space: pre-line; margin-bottom: .6em; color: #7f1d1d; }
-.books { width: 100%; margin-top: 1em; }
-.books th { text-align: left; background: #e4e7eb; padding: .4em; }
-.books td { border-bottom: 1px solid #cbd2d9; padding: .4em; vertical-align: top; }
-.thumb { width: 130px; }
-.thumb img { display: block; max-width: 120px; max-height: 170px; border: 1px solid #9aa5b1; }
-.nopic { display: block; width: 110px; height: 150px; border: 3px dashed #b91c1c; color: #b91c1c; text-align: center; line-height: 150px; font-weight: bold; }
-.title { font-weight: bold; }
-.author { color: #52606d; }
-.entry, .cleaned, .match-code, .isbn { font-family: "DejaVu Sans Mono", monospace; overflow-wrap: anywhere; }
-.isbn { white-space: nowrap; }
-.match-code { display: block; color: #52606d; }
-tr.weak { background: #fff3c4; }
-tr.missing { background: #fde2e2; }
-.mark { display: inline-block; margin: .15em .2em .15em 0; padding: .15em .6em; border-radius: .8em; font-size: .85em; font-weight: bold; color: #fff; background: #b45309; }
-.mark.no-cover, .mark.no-isbn { background: #b91c1c; }
-.unmatched-list { list-style: none; padding: 0; }
-.unmatched-list li { display: inline-block; width: 140px; margin: 0 .8em .8em 0; vertical-align: top; }
-.unmatched-list img { max-width: 120px; max-height: 170px; border: 1px solid #9aa5b1; }
-.others { color: #52606d; }
-)";
 
 const char* const kPictureExtensions[] = {".jpg", ".jpeg", ".png", ".gif", ".webp", ".bmp"};
 
@@ -98,7 +61,7 @@ class ReportBuilder {
     out_ += "<!DOCTYPE html>\n<html lang=\"hu\">\n<head>\n<meta charset=\"utf-8\" />\n";
     out_ += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\" />\n";
     out_ += "<title>Borítók – " + e(std::filesystem::path(s_.docx_path).filename().string()) +
-            "</title>\n<style>" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
+            "</title>\n<style>" + std::string(kReportStyle) + "</style>\n</head>\n<body>\n";
     header();
     summary();
     if (s_.check && !x_.problems.empty()) problems();
@@ -262,28 +225,6 @@ class ReportBuilder {
   std::string out_;
 };
 
-void write_text(const std::string& path, const std::string& text) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) {
-    throw Failure("A HTML jelentés nem hozható létre: " + path + "\n" + file_error_cause(errno));
-  }
-  size_t done = 0;
-  int error = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : ENOSPC;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0 && errno != EINTR && error == 0) error = errno;
-  if (error != 0) {
-    throw Failure("A HTML jelentés írása nem sikerült: " + path + "\n" + file_error_cause(error));
-  }
-}
-
 }  // namespace
 
 std::string html_report(const Extraction& extraction, const HtmlReportSettings& settings) {
@@ -291,5 +232,5 @@ std::string html_report(const Extraction& extraction, const HtmlReportSettings& 
 }
 
 void write_html_report(const Extraction& extraction, const HtmlReportSettings& settings) {
-  write_text(settings.page_path, html_report(extraction, settings));
+  write_text_file(settings.page_path, html_report(extraction, settings), "A HTML jelentés");
 }
