@@ -59,7 +59,7 @@ class HtmlReportRun : public ::testing::Test {
     picture("Ló.png", kPng + "ló");
     picture("Egri csillagok.jpg", kJpeg + "egri");
     picture("Kis \"Vakond\" & <script>.png", kPng + "vakond");
-    picture("Sorstalanság.jpg", kJpeg + "sorstalanság");
+    picture("Sorstalanság.JPEG", kJpeg + "sorstalanság");  // extensions in any case
     picture("Thumbs.db", "no picture");
     fs::create_directory(fs::path(covers_) / "régi");
     fs::create_directory(dir_.path() / "out");
@@ -202,7 +202,7 @@ TEST_F(HtmlReportRun, ShowsEveryBookWithItsCoverAndMarksTheWeakOnes) {
     unmatched.push_back(item->text_of_class("entry"));
     EXPECT_EQ(item->elements_named("img").size(), 1u);
   }
-  EXPECT_EQ(unmatched, std::vector<std::string>{"Sorstalanság.jpg"});
+  EXPECT_EQ(unmatched, std::vector<std::string>{"Sorstalanság.JPEG"});
   std::set<std::string> others;
   for (const XmlNode* other : page.with_class("other")) others.insert(other->text_content());
   EXPECT_EQ(others, (std::set<std::string>{"Thumbs.db", "régi"}));
