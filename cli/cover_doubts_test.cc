@@ -56,9 +56,10 @@ TEST(CoverDoubts, ShortContainedSideUnlessBothFoldTheSame) {
 }
 
 TEST(CoverDoubts, OneEntryForSeveralBooksMarksEachOfThem) {
-  Extraction e = extraction_of({{"Egri csillagok I.", "Egri csillagok.jpg", {2, MatchKind::kStemInTitle, 0, 0}},
+  const CoverMatch egri{2, MatchKind::kStemInTitle, 0, 0};
+  Extraction e = extraction_of({{"Egri csillagok I.", "Egri csillagok.jpg", egri},
                                 {"Az ajtó", "Az ajtó.png", {0, MatchKind::kStemInTitle, 0, 0}},
-                                {"Egri csillagok II.", "Egri csillagok.jpg", {2, MatchKind::kStemInTitle, 0, 0}}});
+                                {"Egri csillagok II.", "Egri csillagok.jpg", egri}});
   e.covers[2].table_number = 5;
   e.books.push_back(e.books[1]);
   e.covers.push_back({6, std::nullopt, ""});  // no cover: no doubts, and shares nothing

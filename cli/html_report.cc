@@ -19,7 +19,9 @@ namespace {
 
 const char* const kPictureExtensions[] = {".jpg", ".jpeg", ".png", ".gif", ".webp", ".bmp"};
 
-std::string e(std::string_view text) { return html_escape(text); }
+std::string escaped(std::string_view text) {
+  return html_escape(text);
+}
 
 bool has_picture_extension(std::string_view name) {
   std::string extension(split_stem_extension(name).extension);
@@ -51,7 +53,7 @@ std::string table_list(const std::vector<size_t>& tables) {
 class ReportBuilder {
  public:
   ReportBuilder(const Extraction& extraction, const HtmlReportSettings& settings)
-      : x_(extraction), s_(settings), doubts_(cover_doubts(extraction)) {
+      : extraction_(extraction), settings_(settings), doubts_(cover_doubts(extraction)) {
     std::filesystem::path page(settings.page_path);
     page_folder_ = page.parent_path().string();
     if (page_folder_.empty()) page_folder_ = ".";
@@ -60,11 +62,12 @@ class ReportBuilder {
   std::string build() {
     out_ += "<!DOCTYPE html>\n<html lang=\"hu\">\n<head>\n<meta charset=\"utf-8\" />\n";
     out_ += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\" />\n";
-    out_ += "<title>Borítók – " + e(std::filesystem::path(s_.docx_path).filename().string()) +
+    out_ += "<title>Borítók – " +
+            escaped(std::filesystem::path(settings_.docx_path).filename().string()) +
             "</title>\n<style>" + std::string(kReportStyle) + "</style>\n</head>\n<body>\n";
     header();
     summary();
-    if (s_.check && !x_.problems.empty()) problems();
+    if (settings_.check && !extraction_.problems.empty()) problems();
     books();
     unmatched();
     out_ += "</body>\n</html>\n";
@@ -74,10 +77,10 @@ class ReportBuilder {
  private:
   void header() {
     out_ += "<h1>Borítóképek ellenőrzése</h1>\n<p class=\"source\">Dokumentum: <span id=\"docx\">" +
-            e(s_.docx_path) + "</span><br />Képek mappája: <span id=\"folder\">" +
-            e(s_.image_folder) + "</span><br />";
-    if (s_.output_file) {
-      out_ += "XML fájl: <span id=\"output\">" + e(*s_.output_file) + "</span>";
+            escaped(settings_.docx_path) + "</span><br />Képek mappája: <span id=\"folder\">" +
+            escaped(settings_.image_folder) + "</span><br />";
+    if (settings_.output_file) {
+      out_ += "XML fájl: <span id=\"output\">" + escaped(*settings_.output_file) + "</span>";
     } else {
       out_ += "Csak ellenőrzés: XML fájl nem készült.";
     }
@@ -86,14 +89,14 @@ class ReportBuilder {
 
   void summary_row(const char* id, const char* row_class, const char* label, size_t count) {
     out_ += std::string("<tr id=\"") + id + "\"" +
-            (*row_class && count > 0 ? std::string(" class=\"") + row_class + "\"" : "") +
-            "><th>" + label + "</th><td>" + std::to_string(count) + "</td></tr>\n";
+            (*row_class && count > 0 ? std::string(" class=\"") + row_class + "\"" : "") + "><th>" +
+            label + "</th><td>" + std::to_string(count) + "</td></tr>\n";
   }
 
   void summary() {
     size_t containment = 0, ratio = 0, weak = 0, no_cover = 0, no_isbn = 0;
-    for (size_t i = 0; i < x_.books.size(); ++i) {
-      const auto& match = x_.covers[i].match;
+    for (size_t i = 0; i < extraction_.books.size(); ++i) {
+      const auto& match = extraction_.covers[i].match;
       if (!match) {
         ++no_cover;
       } else if (match->kind == MatchKind::kRatio) {
@@ -102,45 +105,49 @@ class ReportBuilder {
         ++containment;
       }
       if (doubts_[i].weak()) ++weak;
-      if (x_.books[i].isbn.empty()) ++no_isbn;
+      if (extraction_.books[i].isbn.empty()) ++no_isbn;
     }
     out_ += "<table class=\"summary\">\n";
-    summary_row("count-books", "", "Könyvek", x_.books.size());
+    summary_row("count-books", "", "Könyvek", extraction_.books.size());
     summary_row("count-containment", "", "Borító névegyezéssel (tartalmazás)", containment);
     summary_row("count-ratio", "", "Borító hasonlóság alapján", ratio);
     summary_row("count-weak", "weak", "Gyenge, ellenőrizendő egyezés", weak);
     summary_row("count-no-cover", "missing", "Hiányzó borítókép", no_cover);
     summary_row("count-no-isbn", "missing", "Hiányzó ISBN", no_isbn);
-    out_ += "</table>\n<p class=\"legend\">A sárga sorok borítója gyenge egyezésből jött: "
-            "0,6 alatti hasonlóság, legfeljebb három betűs egyezés, vagy több könyv ugyanazt a "
-            "képet kapta. Ezeket érdemes szemmel megnézni. A piros sorokból hiányzik a "
-            "borítókép vagy az ISBN.</p>\n";
+    out_ +=
+        "</table>\n<p class=\"legend\">A sárga sorok borítója gyenge egyezésből jött: "
+        "0,6 alatti hasonlóság, legfeljebb három betűs egyezés, vagy több könyv ugyanazt a "
+        "képet kapta. Ezeket érdemes szemmel megnézni. A piros sorokból hiányzik a "
+        "borítókép vagy az ISBN.</p>\n";
   }
 
   void problems() {
     out_ += "<h2>Hibák</h2>\n<ol class=\"problems\">\n";
-    for (const std::string& problem : x_.problems) {
-      out_ += "<li class=\"problem\">" + e(problem) + "</li>\n";
+    for (const std::string& problem : extraction_.problems) {
+      out_ += "<li class=\"problem\">" + escaped(problem) + "</li>\n";
     }
     out_ += "</ol>\n";
   }
 
-  bool has_problem(size_t i) const { return !x_.covers[i].match || x_.books[i].isbn.empty(); }
+  bool has_problem(size_t i) const {
+    return !extraction_.covers[i].match || extraction_.books[i].isbn.empty();
+  }
 
   // Table order; with --check the books that stop a conversion come first.
   std::vector<size_t> book_order() const {
-    std::vector<size_t> order(x_.books.size());
+    std::vector<size_t> order(extraction_.books.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    if (s_.check) {
+    if (settings_.check) {
       std::stable_partition(order.begin(), order.end(), [&](size_t i) { return has_problem(i); });
     }
     return order;
   }
 
   void books() {
-    out_ += "<h2>Könyvek</h2>\n<table class=\"books\">\n<thead><tr><th>Borító</th><th>Táblázat</th>"
-            "<th>Cím és szerző</th><th>ISBN</th><th>Kép a mappában</th><th>Tisztított név</th>"
-            "<th>Egyezés</th><th>Jelzés</th></tr></thead>\n<tbody>\n";
+    out_ +=
+        "<h2>Könyvek</h2>\n<table class=\"books\">\n<thead><tr><th>Borító</th><th>Táblázat</th>"
+        "<th>Cím és szerző</th><th>ISBN</th><th>Kép a mappában</th><th>Tisztított név</th>"
+        "<th>Egyezés</th><th>Jelzés</th></tr></thead>\n<tbody>\n";
     for (size_t i : book_order()) book_row(i);
     out_ += "</tbody>\n</table>\n";
   }
@@ -150,8 +157,8 @@ class ReportBuilder {
   }
 
   void book_row(size_t i) {
-    const Book& book = x_.books[i];
-    const BookCover& cover = x_.covers[i];
+    const Book& book = extraction_.books[i];
+    const BookCover& cover = extraction_.covers[i];
     const CoverDoubts& doubts = doubts_[i];
     std::string row_class = "book";
     if (doubts.weak()) row_class += " weak";
@@ -159,19 +166,20 @@ class ReportBuilder {
     std::string table = std::to_string(cover.table_number);
     out_ += "<tr class=\"" + row_class + "\" id=\"table-" + table + "\">\n<td class=\"thumb\">";
     if (cover.match) {
-      std::string src = picture_source(join_path(s_.image_folder, cover.entry), page_folder_);
-      out_ += "<img src=\"" + e(src) + "\" alt=\"" + e(cover.entry) + "\" />";
+      std::string src =
+          picture_source(join_path(settings_.image_folder, cover.entry), page_folder_);
+      out_ += "<img src=\"" + escaped(src) + "\" alt=\"" + escaped(cover.entry) + "\" />";
     } else {
       out_ += "<span class=\"nopic\">nincs kép</span>";
     }
     out_ += "</td>\n<td class=\"table-number\">" + table + "</td>\n<td><div class=\"title\">" +
-            e(book.title) + "</div><div class=\"author\">" + e(book.author) +
-            "</div></td>\n<td class=\"isbn\">" + e(book.isbn) + "</td>\n<td class=\"entry\">" +
-            e(cover.entry) + "</td>\n<td class=\"cleaned\">" + e(book.image) +
-            "</td>\n<td class=\"match\">";
+            escaped(book.title) + "</div><div class=\"author\">" + escaped(book.author) +
+            "</div></td>\n<td class=\"isbn\">" + escaped(book.isbn) +
+            "</td>\n<td class=\"entry\">" + escaped(cover.entry) + "</td>\n<td class=\"cleaned\">" +
+            escaped(book.image) + "</td>\n<td class=\"match\">";
     if (cover.match) {
       out_ += "<span class=\"match-kind\">" + kind_text(cover.match->kind) +
-              "</span> <code class=\"match-code\">" + e(match_description(*cover.match)) +
+              "</span> <code class=\"match-code\">" + escaped(match_description(*cover.match)) +
               "</code>";
     }
     out_ += "</td>\n<td class=\"marks\">";
@@ -189,13 +197,13 @@ class ReportBuilder {
   // rest (Thumbs.db, sub-folders, documents) are rarely a mistyped title, and are only named.
   void unmatched() {
     std::set<size_t> matched;
-    for (const BookCover& cover : x_.covers) {
+    for (const BookCover& cover : extraction_.covers) {
       if (cover.match) matched.insert(cover.match->index);
     }
     std::vector<size_t> pictures, others;
-    for (size_t i = 0; i < x_.file_list.size(); ++i) {
+    for (size_t i = 0; i < extraction_.file_list.size(); ++i) {
       if (matched.count(i)) continue;
-      (has_picture_extension(x_.file_list[i]) ? pictures : others).push_back(i);
+      (has_picture_extension(extraction_.file_list[i]) ? pictures : others).push_back(i);
     }
     out_ += "<h2 id=\"unmatched\">Képek, amelyeket egy könyv sem kapott meg</h2>\n";
     if (pictures.empty()) {
@@ -203,23 +211,26 @@ class ReportBuilder {
     } else {
       out_ += "<p>Ezek gyakran elgépelt címre utalnak.</p>\n<ul class=\"unmatched-list\">\n";
       for (size_t i : pictures) {
-        const std::string& name = x_.file_list[i];
-        std::string src = picture_source(join_path(s_.image_folder, name), page_folder_);
-        out_ += "<li class=\"unmatched\"><img src=\"" + e(src) + "\" alt=\"" + e(name) +
-                "\" /><br /><span class=\"entry\">" + e(name) + "</span></li>\n";
+        const std::string& name = extraction_.file_list[i];
+        std::string src = picture_source(join_path(settings_.image_folder, name), page_folder_);
+        out_ += "<li class=\"unmatched\"><img src=\"" + escaped(src) + "\" alt=\"" + escaped(name) +
+                "\" /><br /><span class=\"entry\">" + escaped(name) + "</span></li>\n";
       }
       out_ += "</ul>\n";
     }
     if (!others.empty()) {
-      out_ += "<p class=\"others\">A mappa további, nem kép bejegyzései, amelyeket egy könyv "
-              "sem kapott meg:";
-      for (size_t i : others) out_ += " <span class=\"other\">" + e(x_.file_list[i]) + "</span>";
-      out_ += "</p>\n";
+      out_ +=
+          "<p class=\"others\">A mappa további, nem kép bejegyzései, amelyeket egy könyv "
+          "sem kapott meg:</p>\n<ul class=\"others-list\">\n";
+      for (size_t i : others) {
+        out_ += "<li class=\"other\">" + escaped(extraction_.file_list[i]) + "</li>\n";
+      }
+      out_ += "</ul>\n";
     }
   }
 
-  const Extraction& x_;
-  const HtmlReportSettings& s_;
+  const Extraction& extraction_;
+  const HtmlReportSettings& settings_;
   std::vector<CoverDoubts> doubts_;
   std::string page_folder_;
   std::string out_;

@@ -35,7 +35,9 @@ tr.missing { background: #fde2e2; }
 .unmatched-list { list-style: none; padding: 0; }
 .unmatched-list li { display: inline-block; width: 140px; margin: 0 .8em .8em 0; vertical-align: top; }
 .unmatched-list img { max-width: 120px; max-height: 170px; border: 1px solid #9aa5b1; }
-.others { color: #52606d; }
+.others { color: #52606d; margin-bottom: .2em; }
+.others-list { list-style: none; padding: 0; margin-top: 0; }
+.others-list li { display: inline-block; margin-right: 1.5em; color: #52606d; font-family: "DejaVu Sans Mono", monospace; }
 )";
 
 #endif  // PELKOR_CLI_HTML_REPORT_STYLE_H_

@@ -11,8 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(PercentEncodeSegment, KeepsOnlyUnreservedBytes) {
-  EXPECT_EQ(percent_encode_segment("Az ajtó #1 %20?.jpg"),
-            "Az%20ajt%C3%B3%20%231%20%2520%3F.jpg");
+  EXPECT_EQ(percent_encode_segment("Az ajtó #1 %20?.jpg"), "Az%20ajt%C3%B3%20%231%20%2520%3F.jpg");
   EXPECT_EQ(percent_encode_segment("a:b;c&d'e\"<f>"), "a%3Ab%3Bc%26d%27e%22%3Cf%3E");
   EXPECT_EQ(percent_encode_segment("~x-y_z.0"), "~x-y_z.0");
 }
@@ -37,7 +36,8 @@ TEST(RelativeFileUrl, LeadsFromThePageFolderToThePicture) {
       {"dots in the picture path", (root / "out/../képek/Kép 1.png").string(), root.string(),
        "k%C3%A9pek/K%C3%A9p%201.png"},
   };
-  for (const Case& c : cases) EXPECT_EQ(relative_file_url(c.target, c.page_folder), c.url) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(relative_file_url(c.target, c.page_folder), c.url) << c.name;
 }
 
 // The browser resolves "../" on the page's path as opened, so a linked page folder counts by its

@@ -44,7 +44,8 @@ int creation_error(const fs::path& page, const fs::path& folder) {
 void check_report_target(const std::string& page_path, const std::string& docx_path,
                          const std::string& image_folder,
                          const std::optional<std::string>& output_file) {
-  if (page_path.empty()) throw Failure("A HTML jelentés nem hozható létre: nincs megadva a fájl neve.");
+  if (page_path.empty())
+    throw Failure("A HTML jelentés nem hozható létre: nincs megadva a fájl neve.");
   if (same_entry(page_path, docx_path)) {
     throw Failure("A HTML jelentés nem írhatja felül a Word dokumentumot: " + page_path);
   }
@@ -54,7 +55,8 @@ void check_report_target(const std::string& page_path, const std::string& docx_p
   fs::path folder = fs::path(page_path).parent_path();
   if (folder.empty()) folder = ".";
   if (int error = creation_error(page_path, folder)) {
-    throw Failure("A HTML jelentés nem hozható létre: " + page_path + "\n" + file_error_cause(error));
+    throw Failure("A HTML jelentés nem hozható létre: " + page_path + "\n" +
+                  file_error_cause(error));
   }
   if (same_entry(folder, image_folder)) {
     throw Failure("A HTML jelentés nem kerülhet a képek mappájába: " + page_path +
