@@ -7,8 +7,9 @@ PELKOR_BUILD_PACKAGES=(
   tcl8.6-dev tk8.6-dev
   googletest libgtest-dev
 )
-# Packages that the tests need on top: an X server without a screen for the window tests.
-PELKOR_TEST_PACKAGES=(xvfb xauth)
+# Packages that the tests need on top: an X server without a screen for the window tests, and
+# zlib, with which the tests write hostile archives.
+PELKOR_TEST_PACKAGES=(xvfb xauth zlib1g-dev)
 
 ensure_packages() {
   local missing=() pkg
