@@ -187,10 +187,9 @@ void write_huge_span(const std::string& path, const std::string& span) {
                          row({"a", "b", "c"}, skip) + "</w:tbl>"}});
 }
 
-void write_huge_cell(const std::string& path, uint64_t bytes, int row_index) {
+void write_huge_cell(const std::string& path, uint64_t bytes, int row_index, int cell_index) {
   std::vector<std::vector<std::string>> rows = {kHeading, book_cells(kBookTitle), kDescription};
-  // Row 1's cell 1 is the author; in rows 0 and 2 the first cell.
-  size_t huge = row_index == 1 ? 1 : 0;
+  size_t huge = static_cast<size_t>(cell_index);
   std::vector<Segment> body = {{table_start()}};
   for (int r = 0; r < 3; ++r) {
     if (r != row_index) {

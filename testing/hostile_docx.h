@@ -52,8 +52,9 @@ void write_wide_row(const std::string& path, uint64_t cells);
 // The book table with a cell spanning `span` grid columns (w:gridSpan), and rows that skip
 // `span` columns before and after (w:gridBefore, w:gridAfter); `span` is written as given.
 void write_huge_span(const std::string& path, const std::string& span);
-// The book table with a cell of `bytes` letters in row `row` (0 = heading, 2 = description).
-void write_huge_cell(const std::string& path, uint64_t bytes, int row);
+// The book table with cell `cell` of row `row` (0 = heading, 1 = book, 2 = description) replaced
+// by `bytes` letters.
+void write_huge_cell(const std::string& path, uint64_t bytes, int row, int cell);
 
 // A good document in a ZIP64 archive (more than 65,535 entries).
 void write_zip64(const std::string& path);
