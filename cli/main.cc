@@ -1,6 +1,10 @@
-#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-  std::fputs("pelkor-xml-cli: még nincs kész.\n", stderr);
-  return 2;
+#include "cli/cli_run.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return run_cli(args, std::cout, std::cerr);
 }

@@ -4,9 +4,23 @@ pelkor_sources(window_sources window)
 add_library(window STATIC ${window_sources})
 target_include_directories(window PUBLIC ${TCL_INCLUDE_PATH} ${TK_INCLUDE_PATH})
 target_link_libraries(window PUBLIC conversion ${TCL_LIBRARY} ${TK_LIBRARY})
-target_compile_definitions(window PRIVATE
-  PELKOR_WEB_HOST="${PELKOR_WEB_HOST}"
-  PELKOR_DATA_DIR="${CMAKE_INSTALL_PREFIX}/share/pelkor-xml")
+target_compile_definitions(window PRIVATE PELKOR_WEB_HOST="${PELKOR_WEB_HOST}")
 add_executable(pelkor-xml main.cc)
 target_link_libraries(pelkor-xml window)
+
+# The installed program finds its icon in the package data folder beside its bin folder.
 install(TARGETS pelkor-xml)
+install(FILES resources/pelkor_x.png DESTINATION share/pelkor-xml)
+install(FILES resources/pelkor-xml.desktop DESTINATION share/applications)
+install(FILES resources/pelkor_x.png DESTINATION share/icons/hicolor/128x128/apps
+        RENAME pelkor-xml.png)
+
+if(PELKOR_TESTS)
+  pelkor_tests(window_tests window)
+  add_executable(window_tests ${window_tests})
+  target_link_libraries(window_tests window testing GTest::gtest_main)
+  target_compile_definitions(window_tests PRIVATE PELKOR_WEB_HOST="${PELKOR_WEB_HOST}")
+  # Each test starts its own Xvfb when there is no display (testing/xvfb.h). A Tk box that
+  # was not answered waits forever; the timeout turns that into a failure.
+  gtest_discover_tests(window_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endif()

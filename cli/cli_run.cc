@@ -1,0 +1,103 @@
+#include "cli/cli_run.h"
+
+#include <exception>
+#include <optional>
+
+#include "cli/cover_copies.h"
+#include "cli/options.h"
+#include "cli/report.h"
+#include "cli/tables_json.h"
+#include "cli/usage.h"
+#include "conversion/book_extraction.h"
+#include "conversion/conversion.h"
+#include "conversion/docx_reader.h"
+#include "conversion/failure.h"
+
+namespace {
+
+// The two lines of the window's summary box.
+void print_summary(std::ostream& out, const std::string& output_file, size_t count) {
+  out << "Sikeresen generálva: " << output_file << "\n" << count << " könyv feldolgozva.\n";
+}
+
+int run_tables(const CliOptions& o, std::ostream& out) {
+  out << tables_json(read_docx_tables(o.docx_path));
+  return kExitSuccess;
+}
+
+// Every problem of the document, each with the text the window would show for it.
+int run_check(const CliOptions& o, std::ostream& out, std::ostream& err) {
+  Extraction extraction = extract_books(o.docx_path, o.image_folder, true);
+  if (o.report) out << report_text(extraction);
+  for (size_t i = 0; i < extraction.problems.size(); ++i) {
+    if (i > 0) err << "\n";
+    err << extraction.problems[i] << "\n";
+  }
+  if (!extraction.problems.empty()) return kExitFailure;
+  out << extraction.books.size() << " könyv ellenőrizve, hiba nem található.\n";
+  return kExitSuccess;
+}
+
+int run_conversion(const CliOptions& o, std::ostream& out) {
+  if (!o.report && !o.covers_to) {
+    print_summary(out, o.output_file, convert_catalogue(o.docx_path, o.image_folder, o.output_file));
+    return kExitSuccess;
+  }
+  // The copies are planned before the import file is written, so that a conflict changes nothing.
+  std::optional<CoverCopyPlan> plan;
+  Extraction extraction = convert_catalogue_in_detail(
+      o.docx_path, o.image_folder, o.output_file, [&](const Extraction& e) {
+        if (!o.covers_to) return;
+        try {
+          plan = plan_cover_copies(e, o.image_folder, *o.covers_to);
+        } catch (const Failure& failure) {
+          throw Failure(std::string(failure.what()) + " Az XML fájl sem készült el.");
+        }
+      });
+  if (plan) copy_covers(*plan);
+  print_summary(out, o.output_file, extraction.books.size());
+  if (plan) {
+    out << plan->copies.size() << " borítókép átmásolva ide: " << plan->folder;
+    if (plan->already_there > 0) out << " (" << plan->already_there << " már ott volt)";
+    out << "\n";
+  }
+  if (o.report) out << report_text(extraction);
+  return kExitSuccess;
+}
+
+int run_options(const CliOptions& o, std::ostream& out, std::ostream& err) {
+  if (o.help) {
+    out << help_text();
+    return kExitSuccess;
+  }
+  if (o.version) {
+    out << version_text();
+    return kExitSuccess;
+  }
+  if (o.tables) return run_tables(o, out);
+  if (o.check) return run_check(o, out, err);
+  return run_conversion(o, out);
+}
+
+}  // namespace
+
+int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  int code;
+  try {
+    code = run_options(parse_options(args), out, err);
+  } catch (const UsageError& usage) {
+    err << "pelkor-xml-cli: " << usage.what() << "\n" << short_usage();
+    return kExitUsage;
+  } catch (const std::exception& failure) {
+    // Failure texts are shown unchanged, as the window shows them.
+    out.flush();
+    err << failure.what() << "\n";
+    return kExitFailure;
+  }
+  // A full disk or a closed pipe behind standard output must not pass for success.
+  if (!out.flush()) {
+    err << "pelkor-xml-cli: a kimenet írása nem sikerült.\n";
+    return kExitFailure;
+  }
+  return code;
+}

@@ -1,0 +1,122 @@
+#include "cli/cover_copies.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "conversion/failure.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// An extraction whose books matched the given entries and got the given cleaned names.
+Extraction matched(const std::vector<std::pair<std::string, std::string>>& entry_and_name) {
+  Extraction e;
+  for (const auto& [entry, name] : entry_and_name) {
+    Book book;
+    book.author = "Ismeretlen";
+    book.title = entry;
+    book.image = name;
+    e.books.push_back(book);
+    e.covers.push_back({e.books.size(), CoverMatch{0, MatchKind::kStemInTitle, 0, 0}, entry});
+  }
+  return e;
+}
+
+class CoverCopiesTest : public ::testing::Test {
+ protected:
+  std::string images() const { return dir_.file("képek"); }
+  std::string covers() const { return dir_.file("covers"); }
+  std::string picture(const std::string& name, const std::string& content) {
+    return dir_.touch("képek/" + name, content);
+  }
+  TempDir dir_;
+};
+
+TEST_F(CoverCopiesTest, CopiesEachCoverOnceUnderItsCleanedName) {
+  picture("Az ajtó.jpg", "JPEG ajtó");
+  picture("Abigél (borító).png", "PNG abigél");
+  Extraction e = matched({{"Az ajtó.jpg", "Az ajto.jpg"},
+                          {"Abigél (borító).png", "Abigel borito.png"},
+                          {"Az ajtó.jpg", "Az ajto.jpg"}});
+  CoverCopyPlan plan = plan_cover_copies(e, images() + "/", covers());
+  EXPECT_EQ(plan.copies.size(), 2u);
+  EXPECT_FALSE(fs::exists(covers())) << "planning must not create anything";
+  copy_covers(plan);
+  EXPECT_EQ(read_file(covers() + "/Az ajto.jpg"), "JPEG ajtó");
+  EXPECT_EQ(read_file(covers() + "/Abigel borito.png"), "PNG abigél");
+  EXPECT_EQ(std::distance(fs::directory_iterator(covers()), fs::directory_iterator()), 2);
+  EXPECT_EQ(read_file(images() + "/Az ajtó.jpg"), "JPEG ajtó");
+  EXPECT_EQ(read_file(images() + "/Abigél (borító).png"), "PNG abigél");
+}
+
+TEST_F(CoverCopiesTest, AnIdenticalFileAlreadyThereIsKept) {
+  picture("Az ajtó.jpg", "JPEG ajtó");
+  dir_.touch("covers/Az ajto.jpg", "JPEG ajtó");
+  CoverCopyPlan plan = plan_cover_copies(matched({{"Az ajtó.jpg", "Az ajto.jpg"}}), images(),
+                                         covers());
+  EXPECT_TRUE(plan.copies.empty());
+  EXPECT_EQ(plan.already_there, 1u);
+  copy_covers(plan);
+  // Copying into the cover folder itself, when cleaning changed no name, finds every file there.
+  picture("Abigel.png", "PNG");
+  plan = plan_cover_copies(matched({{"Abigel.png", "Abigel.png"}}), images(), images());
+  EXPECT_TRUE(plan.copies.empty());
+  EXPECT_EQ(plan.already_there, 1u);
+}
+
+TEST_F(CoverCopiesTest, EveryConflictIsNamedAndNothingIsCopied) {
+  picture("Kép.jpg", "egyik");
+  picture("Kep.jpg", "másik");
+  picture("Abigél.png", "új");
+  picture("ok.png", "rendben");
+  fs::create_directories(images() + "/Mappa.jpg");
+  fs::create_symlink("nincs-ilyen.jpg", images() + "/Törött.jpg");
+  picture("日本..", "furcsa");
+  dir_.touch("covers/Abigel.png", "régi");
+  Extraction e = matched({{"ok.png", "ok.png"},
+                          {"Kép.jpg", "Kep.jpg"},
+                          {"Kep.jpg", "Kep.jpg"},
+                          {"Abigél.png", "Abigel.png"},
+                          {"Mappa.jpg", "Mappa.jpg"},
+                          {"Törött.jpg", "Torott.jpg"},
+                          {"日本..", ".."}});
+  try {
+    plan_cover_copies(e, images(), covers());
+    FAIL() << "conflicts were not found";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(std::string(failure.what()),
+              "A borítóképek nem másolhatók a(z) " + covers() + " mappába:\n"
+              "'Kep.jpg': két különböző kép kapná ezt a nevet: 'Kép.jpg' és 'Kep.jpg'.\n"
+              "'Abigel.png': a mappában már van egy más tartalmú ilyen nevű fájl "
+              "('Abigél.png' kerülne a helyére).\n"
+              "'Mappa.jpg': nem közönséges fájl, hanem mappa vagy más.\n"
+              "'Törött.jpg': a kép nem olvasható: a fájl nem létezik.\n"
+              "'日本..': a tisztított neve ('..') nem lehet fájlnév.\n"
+              "\n"
+              "Egy kép sem lett átmásolva.");
+  }
+  EXPECT_EQ(read_file(covers() + "/Abigel.png"), "régi");
+  EXPECT_EQ(std::distance(fs::directory_iterator(covers()), fs::directory_iterator()), 1);
+}
+
+TEST_F(CoverCopiesTest, TheDestinationMustBeAFolder) {
+  picture("a.jpg", "a");
+  std::string file = dir_.touch("covers.txt", "szöveg");
+  EXPECT_THROW(plan_cover_copies(matched({{"a.jpg", "a.jpg"}}), images(), file), Failure);
+  EXPECT_EQ(read_file(file), "szöveg");
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include "cli/file_copy.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "conversion/failure.h"
+#include "conversion/file_error.h"
+
+namespace {
+
+const size_t kChunk = 1 << 16;
+
+// Closes the descriptor when the scope ends, also when a failure passes through.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// Reads up to `size` bytes, fewer only at the end of the file; -1 on failure.
+ssize_t read_full(int fd, char* buffer, size_t size) {
+  size_t got = 0;
+  while (got < size) {
+    ssize_t n = ::read(fd, buffer + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+bool write_full(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+[[noreturn]] void fail_copy(const std::string& source, const std::string& target, int error) {
+  throw Failure("A kép másolása nem sikerült: " + source + " -> " + target + "\n" +
+                file_error_cause(error));
+}
+
+}  // namespace
+
+bool same_file_contents(const std::string& a, const std::string& b) {
+  Fd fa(::open(a.c_str(), O_RDONLY | O_CLOEXEC));
+  Fd fb(::open(b.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fa.get() < 0 || fb.get() < 0) return false;
+  struct stat sa, sb;
+  if (::fstat(fa.get(), &sa) != 0 || ::fstat(fb.get(), &sb) != 0) return false;
+  if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size) return false;
+  std::vector<char> ba(kChunk), bb(kChunk);
+  for (;;) {
+    ssize_t na = read_full(fa.get(), ba.data(), kChunk);
+    ssize_t nb = read_full(fb.get(), bb.data(), kChunk);
+    if (na < 0 || nb < 0 || na != nb) return false;
+    if (na == 0) return true;
+    if (std::memcmp(ba.data(), bb.data(), static_cast<size_t>(na)) != 0) return false;
+  }
+}
+
+void copy_file_exclusive(const std::string& source, const std::string& target) {
+  Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) fail_copy(source, target, errno);
+  Fd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+  if (out.get() < 0) fail_copy(source, target, errno);
+  std::vector<char> buffer(kChunk);
+  for (;;) {
+    ssize_t n = read_full(in.get(), buffer.data(), kChunk);
+    if (n == 0) break;
+    if (n < 0 || !write_full(out.get(), buffer.data(), static_cast<size_t>(n))) {
+      int error = errno;
+      ::close(out.release());
+      ::unlink(target.c_str());
+      fail_copy(source, target, error);
+    }
+  }
+  if (::close(out.release()) != 0 && errno != EINTR) {
+    int error = errno;
+    ::unlink(target.c_str());
+    fail_copy(source, target, error);
+  }
+}

@@ -1,0 +1,13 @@
+#ifndef PELKOR_CLI_FILE_COPY_H_
+#define PELKOR_CLI_FILE_COPY_H_
+
+#include <string>
+
+// True when both files can be read and hold the same bytes.
+bool same_file_contents(const std::string& a, const std::string& b);
+
+// Copies `source` to the new file `target`, which must not exist yet: an existing file is never
+// replaced. On failure the half-written target is removed and a Failure names both files.
+void copy_file_exclusive(const std::string& source, const std::string& target);
+
+#endif  // PELKOR_CLI_FILE_COPY_H_

@@ -1,0 +1,32 @@
+#include "cli/usage.h"
+
+std::string short_usage() {
+  return "Használat: pelkor-xml-cli [kapcsolók] DOCX KÉPMAPPA\n"
+         "Részletek: pelkor-xml-cli --help\n";
+}
+
+std::string help_text() {
+  return "Használat: pelkor-xml-cli [kapcsolók] DOCX KÉPMAPPA\n"
+         "\n"
+         "A Word dokumentum könyvtáblázataiból és a képek mappájából elkészíti a BookLibrary\n"
+         "XML importfájlját, ugyanúgy, ahogy az ablakos program.\n"
+         "\n"
+         "Kapcsolók:\n"
+         "  -o, --output FÁJL   a generált XML neve (alapértelmezés: import.xml)\n"
+         "      --check         csak ellenőriz: minden táblázatot beolvas, minden könyvhöz\n"
+         "                      képet keres, és az összes hibát kiírja; fájlt nem ír\n"
+         "      --report        könyvenként egy tabulátorral tagolt sor: táblázat, cím,\n"
+         "                      a talált kép, a tisztított név, az egyezés módja, ISBN\n"
+         "      --covers-to MAPPA\n"
+         "                      az XML után a könyvek képeit a tisztított nevükön ebbe a\n"
+         "                      mappába másolja, így a mappa feltölthető a covers mappába\n"
+         "      --tables        nem alakít át: JSON-ban kiírja, amit a dokumentum\n"
+         "                      táblázataiból beolvas (a KÉPMAPPA ekkor elhagyható)\n"
+         "  -h, --help          ez a súgó\n"
+         "      --version       a program változata\n"
+         "\n"
+         "Kilépési kód: 0 siker, 1 hiba az átalakításban vagy az ellenőrzésben,\n"
+         "2 hibás parancssor.\n";
+}
+
+std::string version_text() { return std::string("pelkor-xml-cli ") + PELKOR_VERSION + "\n"; }

@@ -1,0 +1,183 @@
+#include "conversion/book_extraction.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "conversion/failure.h"
+#include "testing/docx_builder.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+const RowTexts kHeading = {"Szerző", "Cím", "Kiadó"};
+
+std::string cover_failure(int table, const std::string& title) {
+  return "Hiba a(z) " + std::to_string(table) +
+         ". táblázatnál!\n\nNem található megfelelő kép a következő könyvhöz:\n'" + title +
+         "'\n\nKérlek, ellenőrizd a képek mappáját!";
+}
+
+std::string isbn_failure(int table, const std::string& title) {
+  return "Hiba a(z) " + std::to_string(table) +
+         ". táblázatnál!\n\nHiányzik az ISBN szám a következő könyvnél:\n'" + title + "'";
+}
+
+class BookExtraction : public ::testing::Test {
+ protected:
+  BookExtraction() {
+    covers_ = dir_.file("covers");
+    for (const char* name : {"oszi_levelek.jpg", "Téli mesék.JPG", "A régi ház titka.png"}) {
+      dir_.touch(std::string("covers/") + name);
+    }
+  }
+
+  Books extract(const std::vector<TableTexts>& tables) {
+    return process_docx_table(write_docx(dir_.file("books.docx"), tables), covers_);
+  }
+
+  std::string failure_of(const std::vector<TableTexts>& tables) {
+    try {
+      extract(tables);
+    } catch (const Failure& f) {
+      return f.what();
+    }
+    return "(no failure)";
+  }
+
+  TempDir dir_;
+  std::string covers_;
+};
+
+TEST_F(BookExtraction, ReadsBookAndDescriptionRows) {
+  Books books = extract({
+      {kHeading,
+       {"1.", "  Kiss Anna ", "Őszi levelek", "Móra", "2. kiadás", "ignored"},
+       {"Leírás első bekezdés\nmásodik", "", "ISBN: 978-963-1 és még ISBN: 5"},
+       {"x", "y", "ISBN: 111"}},
+      {kHeading, {"", "\xC2\xA0", "Téli mesék"}, {"Csak szöveg", "ISBN:\n42", "z"}},
+  });
+  ASSERT_EQ(books.size(), 2u);
+  EXPECT_EQ(books[0], (Book{"Kiss Anna", "Őszi levelek", "978", "Leírás első bekezdés\nmásodik",
+                            "Móra", "2. kiadás", "oszi_levelek.jpg"}));
+  EXPECT_EQ(books[1], (Book{"Ismeretlen", "Téli mesék", "42", "Csak szöveg", "", "",
+                            "Teli mesek.JPG"}));
+}
+
+TEST_F(BookExtraction, TablesThatGiveNoBookStillCount) {
+  // Table 1 has no rows, table 2 only a heading, table 3 a book row of two cells, table 4 a book
+  // whose description row is too short (no failure), table 5 a book without a cover.
+  std::vector<TableTexts> tables = {
+      {},
+      {kHeading},
+      {kHeading, {"a", "Őszi levelek"}},
+      {kHeading, {"", "Kiss Anna", "Őszi levelek"}, {"rövid", "ISBN: 1"}},
+      {kHeading, {"", "Nagy Béla", "Kvantumfizika"}},
+  };
+  EXPECT_EQ(failure_of(tables), cover_failure(5, "Kvantumfizika"));
+  tables.pop_back();
+  Books books = extract(tables);
+  ASSERT_EQ(books.size(), 1u);
+  EXPECT_EQ(books[0].isbn, "");
+  EXPECT_EQ(books[0].description, "");
+}
+
+TEST_F(BookExtraction, DescriptionRowWithoutBookRowOverwritesThePreviousBook) {
+  Books books = extract({
+      {kHeading, {"", "Kiss Anna", "Őszi levelek"}, {"első", "", "ISBN: 1"}},
+      {kHeading, {"", "kevés"}, {"második", "", "ISBN: 2"}},
+  });
+  ASSERT_EQ(books.size(), 1u);
+  EXPECT_EQ(books[0].description, "második");
+  EXPECT_EQ(books[0].isbn, "2");
+
+  EXPECT_EQ(failure_of({{kHeading, {"", "Kiss Anna", "Őszi levelek"}, {"a", "b", "ISBN: 1"}},
+                        {kHeading, {"", "kevés"}, {"nincs", "szám", "itt"}}}),
+            isbn_failure(2, "Ismeretlen cím"));
+  // Before any book, a description row is passed over.
+  EXPECT_TRUE(extract({{kHeading, {"", "kevés"}, {"nincs", "szám", "itt"}}}).empty());
+}
+
+TEST_F(BookExtraction, FailuresNameTableAndTitle) {
+  EXPECT_EQ(failure_of({{kHeading, {"", "Kiss Anna", "Őszi levelek"}, {"isbn: 1", "ISBN 2", "x"}}}),
+            isbn_failure(1, "Őszi levelek"));
+  // An empty title takes the first entry of any folder; only an empty folder fails it.
+  covers_ = dir_.file("empty");
+  std::filesystem::create_directory(covers_);
+  EXPECT_EQ(failure_of({{kHeading, {"", "Nagy Béla", ""}}}), cover_failure(1, ""));
+}
+
+TEST_F(BookExtraction, MissingFolderMeansNoCovers) {
+  std::string docx = write_docx(dir_.file("one.docx"), {{kHeading, {"", "A", "Őszi levelek"}}});
+  for (const std::string& folder : {std::string(), dir_.file("nincs ilyen")}) {
+    try {
+      process_docx_table(docx, folder);
+      ADD_FAILURE() << "no failure for folder '" << folder << "'";
+    } catch (const Failure& f) {
+      EXPECT_EQ(std::string(f.what()), cover_failure(1, "Őszi levelek"));
+    }
+  }
+}
+
+TEST_F(BookExtraction, FolderThatIsAFileFailsWithTheSystemsText) {
+  std::string docx = write_docx(dir_.file("one.docx"), {{kHeading, {"", "A", "Őszi levelek"}}});
+  std::string file = dir_.touch("plain.txt");
+  try {
+    process_docx_table(docx, file);
+    FAIL();
+  } catch (const Failure& f) {
+    EXPECT_NE(std::string(f.what()).find(file), std::string::npos) << f.what();
+  }
+}
+
+TEST_F(BookExtraction, BadDocumentFailsBeforeTheFolderIsLookedAt) {
+  std::string file = dir_.touch("plain.txt");  // a folder path that would fail to list
+  try {
+    process_docx_table(dir_.file("nincs.docx"), file);
+    FAIL();
+  } catch (const Failure& f) {
+    EXPECT_NE(std::string(f.what()).find("nincs.docx"), std::string::npos) << f.what();
+  }
+}
+
+TEST_F(BookExtraction, CollectingProblemsKeepsGoing) {
+  std::string docx = write_docx(dir_.file("many.docx"), {
+      {kHeading, {"", "A", "Kvantumfizika"}, {"leírás", "", "ISBN: 1"}},
+      {kHeading, {"", "B", "Őszi levelek"}, {"nincs", "itt", "szám"}},
+      {kHeading, {"", "C", "Zzz"}, {"szintén", "nincs", "szám"}},
+  });
+  Extraction e = extract_books(docx, covers_, true);
+  ASSERT_EQ(e.books.size(), 3u);
+  EXPECT_EQ(e.books[0].isbn, "1");
+  EXPECT_EQ(e.books[0].image, "");
+  EXPECT_EQ(e.problems,
+            (std::vector<std::string>{cover_failure(1, "Kvantumfizika"), isbn_failure(2, "Őszi levelek"),
+                                      cover_failure(3, "Zzz"), isbn_failure(3, "Zzz")}));
+  ASSERT_EQ(e.covers.size(), 3u);
+  EXPECT_EQ(e.covers[1].table_number, 2u);
+  EXPECT_EQ(e.covers[1].entry, "oszi_levelek.jpg");
+  EXPECT_FALSE(e.covers[2].match.has_value());
+}
+
+TEST_F(BookExtraction, MergedDescriptionRowAndGridBeforeKeepPositions) {
+  // The description row is one cell across the whole grid; the book row starts one column in.
+  std::string body = raw_table_xml(
+      row_xml(text_cell_xml("Szerző") + text_cell_xml("Cím") + text_cell_xml("Kiadó") +
+              text_cell_xml("Kiadás")) +
+      row_xml(text_cell_xml("Kiss Anna") + text_cell_xml("Őszi levelek") + text_cell_xml("Móra"),
+              "<w:gridBefore w:val=\"1\"/>") +
+      row_xml(cell_xml(paragraph_xml(run_xml("Szép könyv.")) +
+                           paragraph_xml("<w:hyperlink r:id=\"x\">" + run_xml("ISBN: 963") +
+                                         "</w:hyperlink>"),
+                       "<w:gridSpan w:val=\"4\"/>")));
+  Books books =
+      process_docx_table(write_docx_with_body(dir_.file("merged.docx"), body), covers_);
+  ASSERT_EQ(books.size(), 1u);
+  EXPECT_EQ(books[0].author, "Kiss Anna");
+  EXPECT_EQ(books[0].title, "Őszi levelek");
+  EXPECT_EQ(books[0].manu, "Móra");
+  EXPECT_EQ(books[0].description, "Szép könyv.");
+  EXPECT_EQ(books[0].isbn, "963");
+}
+
+}  // namespace

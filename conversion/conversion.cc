@@ -1,0 +1,20 @@
+#include "conversion/conversion.h"
+
+#include "conversion/import_xml.h"
+
+size_t convert_catalogue(const std::string& docx_path, const std::string& image_folder,
+                         const std::string& output_file) {
+  // process_docx_table returns the whole list or fails, so a failed extraction writes nothing.
+  Books books = process_docx_table(docx_path, image_folder);
+  save_xml(books, output_file);
+  return books.size();
+}
+
+Extraction convert_catalogue_in_detail(
+    const std::string& docx_path, const std::string& image_folder, const std::string& output_file,
+    const std::function<void(const Extraction&)>& before_writing) {
+  Extraction extraction = extract_books(docx_path, image_folder, false);
+  if (before_writing) before_writing(extraction);
+  save_xml(extraction.books, output_file);
+  return extraction;
+}

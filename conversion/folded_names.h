@@ -1,0 +1,24 @@
+#ifndef PELKOR_CONVERSION_FOLDED_NAMES_H_
+#define PELKOR_CONVERSION_FOLDED_NAMES_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "conversion/folded_alphabet.h"
+
+// The folded stems of a folder's entry names, in listing order, with what the matcher's quick
+// tests need of each: the set of its characters and how often each occurs.
+struct FoldedNames {
+  explicit FoldedNames(const std::vector<std::string>& file_list);
+
+  size_t size() const { return stems.size(); }
+
+  std::vector<std::string> stems;
+  // Beside the stems, so that a pass of quick tests over all names reads little memory.
+  std::vector<size_t> lengths;
+  std::vector<uint64_t> character_sets;
+  std::vector<FoldedCounts> counts;
+};
+
+#endif  // PELKOR_CONVERSION_FOLDED_NAMES_H_

@@ -1,0 +1,229 @@
+#include "conversion/import_xml.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "conversion/failure.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+Book short_book(std::string author, std::string title, std::string image = "") {
+  Book book;
+  book.author = std::move(author);
+  book.title = std::move(title);
+  book.image = std::move(image);
+  return book;
+}
+
+const char kOpening[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<data>\n"
+    "  <version>6.4.1 Free</version>\n"
+    "  <books>\n";
+const char kClosing[] =
+    "  </books>\n"
+    "</data>";
+
+TEST(ImportXmlText, EmptyListIsExactlySixLines) {
+  EXPECT_EQ(import_xml_text({}),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<data>\n"
+            "  <version>6.4.1 Free</version>\n"
+            "  <books>\n"
+            "  </books>\n"
+            "</data>");
+}
+
+TEST(ImportXmlText, WritesEveryValueVerbatimAndSplitsOnlyCdataEnds) {
+  Books books = {
+      {.author = "Szabó Magda",
+       .title = "Az ajtó",
+       .isbn = "9789631433282",
+       .description = "Egy írónő és házvezetőnője, Emerenc története.",
+       .manu = "Európa Könyvkiadó",
+       .editi = "3. kiadás",
+       .image = "Az ajto.jpg"},
+      {.author = "Tom & Jerry <szerk.>",
+       .title = "Mi az a ]]> jel? ]]]>>",
+       .isbn = "",
+       .description = "Első bekezdés.\nMásodik\r\nsor\tfüllel, \"idézőjel\" és 'aposztróf'",
+       .manu = "",
+       .editi = "",
+       .image = "konyv-1_b.png"},
+      {.author = "Ismeretlen",
+       .title = "Csillagok 📚 és 𝔘 betűk ŐŰőű",
+       .isbn = "１２３",
+       .description = "",
+       .manu = "a]]>b",
+       .editi = "]]>",
+       .image = ""},
+  };
+  std::string expected = std::string(kOpening) +
+      "    <book>\n"
+      "      <isbn>9789631433282</isbn>\n"
+      "      <title><![CDATA[Az ajtó]]></title>\n"
+      "      <authors><![CDATA[Szabó Magda]]></authors>\n"
+      "      <manufacturer><![CDATA[Európa Könyvkiadó]]></manufacturer>\n"
+      "      <edition><![CDATA[3. kiadás]]></edition>\n"
+      "      <imageURL><![CDATA[/components/com_booklibrary/covers/Az ajto.jpg]]></imageURL>\n"
+      "      <language>English</language>\n"
+      "      <comment><![CDATA[Egy írónő és házvezetőnője, Emerenc története.]]></comment>\n"
+      "      <published>1</published>\n"
+      "      <approved>1</approved>\n"
+      "    </book>\n"
+      "    <book>\n"
+      "      <isbn></isbn>\n"
+      "      <title><![CDATA[Mi az a ]]]]><![CDATA[> jel? ]]]]]><![CDATA[>>]]></title>\n"
+      "      <authors><![CDATA[Tom & Jerry <szerk.>]]></authors>\n"
+      "      <manufacturer><![CDATA[]]></manufacturer>\n"
+      "      <edition><![CDATA[]]></edition>\n"
+      "      <imageURL><![CDATA[/components/com_booklibrary/covers/konyv-1_b.png]]></imageURL>\n"
+      "      <language>English</language>\n"
+      "      <comment><![CDATA[Első bekezdés.\nMásodik\r\nsor\tfüllel, \"idézőjel\" és "
+      "'aposztróf']]></comment>\n"
+      "      <published>1</published>\n"
+      "      <approved>1</approved>\n"
+      "    </book>\n"
+      "    <book>\n"
+      "      <isbn>１２３</isbn>\n"
+      "      <title><![CDATA[Csillagok 📚 és 𝔘 betűk ŐŰőű]]></title>\n"
+      "      <authors><![CDATA[Ismeretlen]]></authors>\n"
+      "      <manufacturer><![CDATA[a]]]]><![CDATA[>b]]></manufacturer>\n"
+      "      <edition><![CDATA[]]]]><![CDATA[>]]></edition>\n"
+      "      <imageURL><![CDATA[/components/com_booklibrary/covers/]]></imageURL>\n"
+      "      <language>English</language>\n"
+      "      <comment><![CDATA[]]></comment>\n"
+      "      <published>1</published>\n"
+      "      <approved>1</approved>\n"
+      "    </book>\n" +
+      kClosing;
+  EXPECT_EQ(import_xml_text(books), expected);
+}
+
+TEST(ImportXmlText, OneBookIsEighteenLinesWithoutFinalLineFeed) {
+  std::string text = import_xml_text({short_book("a", "b", "c.jpg")});
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 17);
+  EXPECT_TRUE(text.ends_with("\n</data>"));
+}
+
+TEST(SaveXml, WritesTheTextAndReplacesALongerFile) {
+  TempDir dir;
+  std::string path = dir.touch("import.xml", std::string(10000, 'x') + "\n");
+  Books books = {short_book("Örkény István", "Egyperces novellák", "egyperces.jpg")};
+  books[0].isbn = "963";
+  save_xml(books, path);
+  EXPECT_EQ(read_file(path), import_xml_text(books));
+  save_xml({}, path);
+  EXPECT_EQ(read_file(path), import_xml_text({}));
+}
+
+TEST(SaveXml, RelativeNameWithSpacesIsWrittenIntoTheWorkingFolder) {
+  TempDir dir;
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  save_xml({}, " import.xml ");
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(read_file(dir.file(" import.xml ")), import_xml_text({}));
+}
+
+TEST(SaveXml, FullDiskIsAFailureNamingTheFile) {
+  try {
+    save_xml({short_book("a", "b")}, "/dev/full");
+    FAIL() << "writing to /dev/full was reported as success";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(std::string(failure.what()),
+              "Az XML fájl írása nem sikerült: /dev/full\nmegtelt a lemez.\n"
+              "A fájl tartalma hiányos lehet.");
+  }
+}
+
+TEST(SaveXml, UnopenableNamesFailWithTheirCauseAndTouchNothing) {
+  TempDir dir;
+  std::string plain = dir.touch("plain.txt", "keep");
+  dir.touch("folder/inside.txt", "keep");
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {"empty name", "", "Az XML fájl nem hozható létre: nincs megadva a fájl neve."},
+      {"a folder", dir.file("folder"),
+       "Az XML fájl nem hozható létre: " + dir.file("folder") + "\nez a név egy mappa, nem fájl."},
+      {"missing folder on the path", dir.file("nincs/import.xml"),
+       "Az XML fájl nem hozható létre: " + dir.file("nincs/import.xml") +
+           "\na fájl útvonalán szereplő mappa nem létezik."},
+      {"a file on the path", dir.file("plain.txt/import.xml"),
+       "Az XML fájl nem hozható létre: " + dir.file("plain.txt/import.xml") +
+           "\naz útvonal egyik része nem mappa, hanem fájl."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      save_xml({short_book("a", "b")}, c.path);
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(std::string(failure.what()), c.message);
+    }
+  }
+  EXPECT_EQ(read_file(plain), "keep");
+  EXPECT_EQ(read_file(dir.file("folder/inside.txt")), "keep");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("nincs")));
+}
+
+TEST(SaveXml, ExistingFileWithoutWritePermissionIsLeftUntouched) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  TempDir dir;
+  std::string path = dir.touch("import.xml", "régi tartalom");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+  EXPECT_THROW(save_xml({}, path), Failure);
+  EXPECT_EQ(read_file(path), "régi tartalom");
+}
+
+// Even root cannot open a running program for writing: the kernel answers "text file busy"
+// before the file is emptied.
+TEST(SaveXml, RunningProgramIsLeftUntouched) {
+  TempDir dir;
+  std::string program = dir.file("sleeper");
+  std::filesystem::copy_file("/bin/sleep", program);
+  std::string before = read_file(program);
+  char arg0[] = "sleeper";
+  char arg1[] = "30";
+  char* argv[] = {arg0, arg1, nullptr};
+  pid_t pid;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+  bool failed = false;
+  try {
+    save_xml({}, program);
+  } catch (const Failure& failure) {
+    failed = true;
+    EXPECT_EQ(std::string(failure.what()), "Az XML fájl nem hozható létre: " + program +
+                                               "\na fájlt egy futó program használja.");
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  if (!failed) GTEST_SKIP() << "this kernel lets a running program be written";
+  EXPECT_EQ(read_file(program), before);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "conversion/cover_matching.h"
+
+#include <gtest/gtest.h>
+
+TEST(Normalize, FoldsCaseAccentsAndPunctuation) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* folded;
+  } cases[] = {
+      {"capitals with accents", "ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP", "arvizturo tukorfurogep"},
+      {"small with accents", "árvíztűrő tükörfúrógép", "arvizturo tukorfurogep"},
+      {"trimmed", "  Őszi levelek  ", "oszi levelek"},
+      {"dash leaves its spaces", "Téli mesék – 2. kötet", "teli mesek  2 kotet"},
+      {"low line and full stop join", "Kert_és.ház", "kerteshaz"},
+      {"punctuation", "Kérdés? Válasz! (3. rész)", "kerdes valasz 3 resz"},
+      {"Hungarian quotes", "„Téli mesék”", "teli mesek"},
+      {"tab joins", "Őszi\tlevelek", "oszilevelek"},
+      {"no-break space joins", "Őszi\u00A0levelek", "oszilevelek"},
+      {"line feed joins", "Őszi\nlevelek", "oszilevelek"},
+      {"sharp s vanishes", "Großvater", "grovater"},
+      {"o with stroke vanishes", "Smørrebrød", "smrrebrd"},
+      {"l with stroke vanishes", "Łódź", "odz"},
+      {"capital I with dot above", "\u0130", "i"},
+      {"full-width letters vanish", "\uFF21\uFF22\uFF23 123", "123"},
+      {"Cyrillic vanishes", "Книга", ""},
+      {"ligature, fraction, superscript", "ﬁnom ½ kész²", "nom  kesz"},
+      {"combining accents", "Te\u0301li me\u0301se\u0301k", "teli mesek"},
+      {"inner runs of spaces stay", "a   b", "a   b"},
+      {"empty", "", ""},
+      {"invalid bytes vanish", "k\xE9p", "kp"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(normalize(c.text), c.folded) << c.name;
+}
+
+TEST(Normalize, PrecomposedAndDecomposedTitlesFoldAlike) {
+  EXPECT_EQ(normalize("Árvíztűrő"), normalize("A\u0301rvi\u0301ztu\u030Bro\u030B"));
+}

@@ -1,0 +1,84 @@
+#include "conversion/zip_package.h"
+
+#include <memory>
+#include <new>
+
+#include "conversion/docx_failure.h"
+
+namespace {
+
+// Says in the user's words what a libzip error means for the document.
+Failure zip_failure(const std::string& path, int code, const std::string& part) {
+  std::string where = part.empty() ? "" : " (" + part + ")";
+  switch (code) {
+    case ZIP_ER_MEMORY:
+      return docx_failure(path, "Nincs elég memória a dokumentum kibontásához.");
+    case ZIP_ER_CRC:
+      return docx_failure(path,
+                          "A dokumentum sérült: a(z) " + part +
+                              " rész ellenőrzőösszege hibás, a tartalma megváltozott.",
+                          kResaveAdvice);
+    case ZIP_ER_COMPNOTSUPP:
+      return docx_failure(path, "A dokumentum egy része" + where +
+                                    " olyan tömörítési eljárással készült, amelyet a program nem "
+                                    "ismer.",
+                          kResaveAdvice);
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+      return docx_failure(path, "A dokumentum egy része" + where + " titkosítva van.",
+                          "Mentsd el újra a Wordben jelszó nélkül, .docx formátumban.");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+    case ZIP_ER_OPEN:
+      return docx_failure(path, "A fájl olvasása közben hiba történt.");
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+      if (!part.empty())
+        return docx_failure(path,
+                            "A dokumentum sérült: a(z) " + part + " rész tömörített adatai hibásak.",
+                            kResaveAdvice);
+      break;
+    case ZIP_ER_MULTIDISK:
+      return docx_failure(path, "A fájl több részre osztott zip archívum, nem Word dokumentum.");
+    default:  // NOZIP, INCONS, EOF and the like
+      break;
+  }
+  return docx_failure(path,
+                      "A dokumentum sérült: a zip csomag" + where +
+                          " hibás vagy csonka (például félbeszakadt letöltés vagy másolás).",
+                      kResaveAdvice);
+}
+
+}  // namespace
+
+ZipPackage::ZipPackage(const std::string& path) : path_(path) {
+  int code = 0;
+  archive_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
+  if (archive_ == nullptr) throw zip_failure(path, code, "");
+}
+
+ZipPackage::~ZipPackage() { zip_discard(archive_); }
+
+std::optional<uint64_t> ZipPackage::find(const std::string& name) const {
+  zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_ENC_RAW);
+  if (index < 0) index = zip_name_locate(archive_, name.c_str(), ZIP_FL_ENC_RAW | ZIP_FL_NOCASE);
+  if (index < 0) return std::nullopt;
+  return static_cast<uint64_t>(index);
+}
+
+void ZipPackage::read(uint64_t index, const std::string& name,
+                      const std::function<void(const char*, size_t)>& sink) const {
+  zip_file_t* file = zip_fopen_index(archive_, index, 0);
+  if (file == nullptr) throw zip_failure(path_, zip_error_code_zip(zip_get_error(archive_)), name);
+  std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zip_fclose);
+  constexpr size_t kChunk = 64 * 1024;
+  std::unique_ptr<char[]> buffer(new char[kChunk]);
+  while (true) {
+    zip_int64_t got = zip_fread(file, buffer.get(), kChunk);
+    if (got < 0) throw zip_failure(path_, zip_error_code_zip(zip_file_get_error(file)), name);
+    if (got == 0) return;
+    sink(buffer.get(), static_cast<size_t>(got));
+  }
+}

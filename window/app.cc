@@ -1,0 +1,156 @@
+#include "window/app.h"
+
+#include <tcl.h>
+
+#include <exception>
+
+#include "conversion/conversion.h"
+#include "conversion/failure.h"
+#include "window/desktop.h"
+#include "window/resource_path.h"
+#include "window/tcl_interp.h"
+#include "window/tcl_text.h"
+
+namespace {
+
+// A Tcl command that runs one handler of the App given as its client data. No exception may cross
+// Tcl's C frames, so a failure becomes a Tcl error, which Tk reports as a background error.
+template <void (App::*handler)()>
+int run_handler(ClientData app, Tcl_Interp* interp, int, Tcl_Obj* const[]) {
+  try {
+    (static_cast<App*>(app)->*handler)();
+    return TCL_OK;
+  } catch (const std::exception& failure) {
+    Tcl_SetObjResult(interp, new_text_obj(failure.what()));
+    return TCL_ERROR;
+  }
+}
+
+struct Handler {
+  const char* command;
+  Tcl_ObjCmdProc* proc;
+};
+
+// The scripts that Tk runs on clicks are these bare command names and never hold user text.
+const Handler kHandlers[] = {
+    {"browse_docx", run_handler<&App::browse_docx>},
+    {"browse_images", run_handler<&App::browse_images>},
+    {"run_process", run_handler<&App::run_process>},
+    {"show_info", run_handler<&App::show_info>},
+    {"show_about", run_handler<&App::show_about>},
+    {"open_project_page", run_handler<&App::open_project_page>},
+};
+
+}  // namespace
+
+App::App(Interp& root, Desktop& desktop, std::ostream& diagnostics)
+    : root_(root), desktop_(desktop), diagnostics_(diagnostics) {
+  register_handlers();
+  root_.call({"wm", "title", ".", "Pelkor _ Docx to BookLibrary XML Converter"});
+  root_.call({"wm", "geometry", ".", "500x380"});
+  load_icon();
+  build_form();
+  build_links();
+}
+
+App::~App() {
+  for (const Handler& handler : kHandlers) Tcl_DeleteCommand(root_.raw(), handler.command);
+}
+
+void App::register_handlers() {
+  for (const Handler& handler : kHandlers)
+    Tcl_CreateObjCommand(root_.raw(), handler.command, handler.proc, this, nullptr);
+}
+
+void App::load_icon() {
+  try {
+    icon_path_ = resource_path("pelkor_x.png");
+    root_.call({"image", "create", "photo", kIconImage, "-file", icon_path_});
+    img_ = kIconImage;
+    // For the main window alone: each dialog sets its own.
+    root_.call({"wm", "iconphoto", ".", img_});
+  } catch (const Failure& failure) {
+    diagnostics_ << "Ikon hiba: " << failure.what() << std::endl;
+  }
+}
+
+void App::build_form() {
+  root_.set_var(kDocxPathVar, "");
+  root_.set_var(kImgPathVar, "");
+  root_.set_var(kXmlNameVar, "import.xml");
+  root_.call({"ttk::frame", ".frame", "-padding", "20"});
+  root_.call({"pack", ".frame", "-side", "top", "-fill", "both", "-expand", "1"});
+
+  auto label = [&](const std::string& path, const std::string& text, const std::string& row,
+                   const std::string& pady) {
+    root_.call({"ttk::label", path, "-text", text});
+    root_.call({"grid", path, "-row", row, "-column", "0", "-sticky", "w", "-pady", pady});
+  };
+  auto entry = [&](const std::string& path, const char* variable, const std::string& row,
+                   const std::string& sticky) {
+    root_.call({"ttk::entry", path, "-width", "40", "-textvariable", variable});
+    root_.call({"grid", path, "-row", row, "-column", "0", "-sticky", sticky, "-padx", "5"});
+  };
+  auto browse_button = [&](const std::string& path, const std::string& command,
+                           const std::string& row) {
+    root_.call({"ttk::button", path, "-text", "Tallózás", "-command", command});
+    root_.call({"grid", path, "-row", row, "-column", "1"});
+  };
+
+  label(".frame.docx_label", "Docx fájl helye:", "0", "0");
+  entry(".frame.docx_entry", kDocxPathVar, "1", "");
+  browse_button(".frame.docx_browse", "browse_docx", "1");
+  label(".frame.img_label", "Képek mappa helye:", "2", "10 0");
+  entry(".frame.img_entry", kImgPathVar, "3", "");
+  browse_button(".frame.img_browse", "browse_images", "3");
+  label(".frame.xml_label", "Generált XML neve:", "4", "10 0");
+  entry(".frame.xml_entry", kXmlNameVar, "5", "w");
+
+  start_btn_ = ".frame.start";
+  root_.call({"ttk::button", start_btn_, "-text", "Generálás Indítása", "-command", "run_process"});
+  root_.call({"grid", start_btn_, "-row", "8", "-column", "0", "-columnspan", "2", "-pady", "20"});
+}
+
+void App::build_links() {
+  // Packed against the bottom in this order, "Névjegy" ends lowest and "Információ" above it.
+  auto link = [&](const std::string& path, const std::string& text, const std::string& handler) {
+    root_.call({"label", path, "-text", text, "-fg", "blue", "-cursor", "hand2", "-font",
+                "{} 8 underline"});
+    root_.call({"pack", path, "-side", "bottom", "-anchor", "se", "-padx", "10", "-pady", "5"});
+    root_.call({"bind", path, "<Button-1>", handler});
+  };
+  link(".about_link", "Névjegy", "show_about");
+  link(".info_link", "Információ", "show_info");
+}
+
+std::string App::docx_path() { return root_.get_var(kDocxPathVar); }
+std::string App::img_path() { return root_.get_var(kImgPathVar); }
+std::string App::xml_name() { return root_.get_var(kXmlNameVar); }
+
+void App::browse_docx() {
+  std::string picked = desktop_.pick_docx();
+  if (!picked.empty()) root_.set_var(kDocxPathVar, picked);
+}
+
+void App::browse_images() {
+  std::string picked = desktop_.pick_folder();
+  if (!picked.empty()) root_.set_var(kImgPathVar, picked);
+}
+
+void App::run_process() {
+  std::string docx = docx_path();
+  std::string folder = img_path();
+  // Only the empty text counts as missing: blanks are a path like any other.
+  if (docx.empty() || folder.empty()) {
+    desktop_.show_error("Hiba", "Válaszd ki a fájlt és a mappát!");
+    return;
+  }
+  try {
+    std::string output = xml_name();
+    size_t count = convert_catalogue(docx, folder, output);
+    desktop_.show_info("Kész", "Sikeresen generálva: " + output + "\n" + std::to_string(count) +
+                                   " könyv feldolgozva.");
+  } catch (const std::exception& failure) {
+    desktop_.show_error("Hiba történt", failure.what());
+  }
+}

@@ -1,0 +1,23 @@
+#ifndef PELKOR_WINDOW_TK_DESKTOP_H_
+#define PELKOR_WINDOW_TK_DESKTOP_H_
+
+#include "window/desktop.h"
+
+class Interp;
+
+// Tk's standard pickers and message boxes, and xdg-open for the browser.
+class TkDesktop : public Desktop {
+ public:
+  explicit TkDesktop(Interp& interp) : interp_(interp) {}
+
+  std::string pick_docx() override;
+  std::string pick_folder() override;
+  void show_error(const std::string& title, const std::string& text) override;
+  void show_info(const std::string& title, const std::string& text) override;
+  void open_url(const std::string& url) override;
+
+ private:
+  Interp& interp_;
+};
+
+#endif  // PELKOR_WINDOW_TK_DESKTOP_H_

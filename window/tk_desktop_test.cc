@@ -1,0 +1,91 @@
+#include "window/tk_desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "testing/temp_dir.h"
+#include "testing/working_dir.h"
+#include "testing/xvfb.h"
+#include "window/tcl_interp.h"
+
+namespace {
+
+// Tk's own boxes wait for the user. These tests answer them from a timer, through the widget
+// names of Tk's library dialogs, and record what the boxes showed into Tcl variables.
+class TkDesktopTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { ensure_display(); }
+
+  TkDesktopTest() : desktop(interp), in_dir_(dir.path()) {
+    interp.call({"proc", "answer_when_shown", "window script",
+                 "if {[winfo exists $window] && [winfo ismapped $window]} {"
+                 "  after 50 [list uplevel #0 $script]"
+                 "} else {"
+                 "  after 50 [list answer_when_shown $window $script]"
+                 "}"});
+  }
+  void answer(const std::string& window, const std::string& script) {
+    interp.call({"answer_when_shown", window, script});
+  }
+
+  TempDir dir;
+  Interp interp;
+  TkDesktop desktop;
+
+ private:
+  WorkingDir in_dir_;
+};
+
+const std::string kHostile = "[exec touch pwned] $env(HOME) {x} \\n \"q\" 'a' ; 📚 Árvíztűrő";
+
+TEST_F(TkDesktopTest, MessageBoxesShowTitleAndTextLiterally) {
+  const std::string box = ".__tk__messagebox";
+  const std::string record =
+      "set ::title [wm title .__tk__messagebox];"
+      "set ::text [.__tk__messagebox.msg cget -text];"
+      ".__tk__messagebox.ok invoke";
+  answer(box, record);
+  desktop.show_error("Hiba történt", kHostile + "\nmásodik sor");
+  EXPECT_EQ(interp.get_var("title"), "Hiba történt");
+  EXPECT_EQ(interp.get_var("text"), kHostile + "\nmásodik sor");
+
+  answer(box, record);
+  desktop.show_info(kHostile, "Sikeresen generálva: " + kHostile + "\n3 könyv feldolgozva.");
+  EXPECT_EQ(interp.get_var("title"), kHostile);
+  EXPECT_EQ(interp.get_var("text"), "Sikeresen generálva: " + kHostile + "\n3 könyv feldolgozva.");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "pwned"));
+}
+
+TEST_F(TkDesktopTest, DocumentPickerOffersWordDocumentsOnly) {
+  answer(".__tk_filedialog",
+         "set ::types [.__tk_filedialog.contents.f2.menu.m index end];"
+         "set ::label [.__tk_filedialog.contents.f2.menu.m entrycget 0 -label];"
+         "set ::title [wm title .__tk_filedialog];"
+         ".__tk_filedialog.contents.f2.cancel invoke");
+  EXPECT_EQ(desktop.pick_docx(), "");
+  EXPECT_EQ(interp.get_var("types"), "0");  // the index of the last entry: one entry only
+  EXPECT_EQ(interp.get_var("label"), "Word documents (*.docx)");
+  EXPECT_EQ(interp.get_var("title"), "Open");
+}
+
+TEST_F(TkDesktopTest, PickedNamesComeBackLiterally) {
+  // A file name full of Tcl's special characters and a character beyond the BMP.
+  std::string name = "könyv [exec touch pwned] $x {y} \\ \"z\" 📚.docx";
+  std::string path = dir.touch(name);
+  interp.set_var("picked", path);
+  answer(".__tk_filedialog",
+         ".__tk_filedialog.contents.f2.ent delete 0 end;"
+         ".__tk_filedialog.contents.f2.ent insert 0 $::picked;"
+         ".__tk_filedialog.contents.f2.ok invoke");
+  EXPECT_EQ(desktop.pick_docx(), path);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "pwned"));
+}
+
+TEST_F(TkDesktopTest, FolderPickerCancelGivesEmptyText) {
+  answer(".__tk_choosedir", ".__tk_choosedir.contents.f2.cancel invoke");
+  EXPECT_EQ(desktop.pick_folder(), "");
+}
+
+}  // namespace
