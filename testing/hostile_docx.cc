@@ -108,12 +108,19 @@ void write_document(const std::string& path, const std::vector<Segment>& body,
   zip.close();
 }
 
-void write_zip_bomb(const std::string& path, uint64_t inflated_bytes, bool as_rows) {
-  std::string filler = as_rows ? row({"x", "y", "z"}) : "<w:p><w:r><w:t>bomba</w:t></w:r></w:p>";
-  std::string start = as_rows ? book_table().substr(0, book_table().size() - 8) : book_table();
-  std::string end = as_rows ? "</w:tbl>" : "";
-  std::vector<Segment> body = {{start}, {filler, inflated_bytes / filler.size()}, {end}};
-  write_document(path, body);
+void write_zip_bomb(const std::string& path, uint64_t inflated_bytes) {
+  std::string start = book_table() + "<w:p><w:r><w:t>";
+  std::string end = "</w:t></w:r></w:p>";
+  uint64_t overhead = segments_size(document_segments({{start}, {end}}, ""));
+  uint64_t text = inflated_bytes > overhead ? inflated_bytes - overhead : 0;
+  write_document(path, {{start}, {"a", text}, {end}});
+}
+
+void write_endless_table(const std::string& path, uint64_t inflated_bytes) {
+  std::string start = book_table();
+  start.resize(start.size() - std::string("</w:tbl>").size());
+  std::string filler = row({"x", "y", "z"});
+  write_document(path, {{start}, {filler, inflated_bytes / filler.size()}, {"</w:tbl>"}});
 }
 
 void write_comment_bomb(const std::string& path, uint64_t inflated_bytes) {

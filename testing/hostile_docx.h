@@ -27,9 +27,11 @@ std::string book_table();
 void write_document(const std::string& path, const std::vector<Segment>& body,
                     const std::string& prolog = "");
 
-// Zip bombs: the book table, then paragraphs (or, with `as_rows`, further rows of the same table)
-// up to `inflated_bytes` of document.xml.
-void write_zip_bomb(const std::string& path, uint64_t inflated_bytes, bool as_rows = false);
+// A zip bomb: the book table, then a paragraph whose text makes document.xml `inflated_bytes`
+// long.
+void write_zip_bomb(const std::string& path, uint64_t inflated_bytes);
+// The book table going on with further rows until document.xml is `inflated_bytes` long.
+void write_endless_table(const std::string& path, uint64_t inflated_bytes);
 // A zip bomb that is a single XML comment: one token that a parser must buffer whole.
 void write_comment_bomb(const std::string& path, uint64_t inflated_bytes);
 
