@@ -11,6 +11,9 @@ PELKOR_BUILD_PACKAGES=(
 # zlib, with which the tests write hostile archives.
 PELKOR_TEST_PACKAGES=(xvfb xauth zlib1g-dev)
 
+# Packages that ./fuzz needs on top: clang with its libFuzzer and sanitizer runtimes.
+PELKOR_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
 ensure_packages() {
   local missing=() pkg
   for pkg in "$@"; do

@@ -108,6 +108,13 @@ void write_document(const std::string& path, const std::vector<Segment>& body,
   zip.close();
 }
 
+void write_main_part(const std::string& path, const std::string& document_xml) {
+  ZipWriter zip(path);
+  add_package_parts(zip);
+  zip.add("word/document.xml", document_xml);
+  zip.close();
+}
+
 void write_zip_bomb(const std::string& path, uint64_t inflated_bytes) {
   std::string start = book_table() + "<w:p><w:r><w:t>";
   std::string end = "</w:t></w:r></w:p>";

@@ -27,6 +27,9 @@ std::string book_table();
 void write_document(const std::string& path, const std::vector<Segment>& body,
                     const std::string& prolog = "");
 
+// A package around `document_xml`, taken as it is for word/document.xml.
+void write_main_part(const std::string& path, const std::string& document_xml);
+
 // A zip bomb: the book table, then a paragraph whose text makes document.xml `inflated_bytes`
 // long.
 void write_zip_bomb(const std::string& path, uint64_t inflated_bytes);
