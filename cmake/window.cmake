@@ -19,7 +19,10 @@ if(PELKOR_TESTS)
   pelkor_tests(window_tests window)
   add_executable(window_tests ${window_tests})
   target_link_libraries(window_tests window testing GTest::gtest_main)
-  target_compile_definitions(window_tests PRIVATE PELKOR_WEB_HOST="${PELKOR_WEB_HOST}")
+  target_compile_definitions(window_tests PRIVATE
+    PELKOR_WEB_HOST="${PELKOR_WEB_HOST}"
+    PELKOR_WINDOW_PATH="$<TARGET_FILE:pelkor-xml>")
+  add_dependencies(window_tests pelkor-xml)
   # Each test starts its own Xvfb when there is no display (testing/xvfb.h). A Tk box that
   # was not answered waits forever; the timeout turns that into a failure.
   gtest_discover_tests(window_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)

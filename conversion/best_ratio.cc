@@ -53,7 +53,7 @@ std::optional<CoverMatch> find_best_ratio(std::string_view title, const FoldedNa
   std::vector<size_t> q_bounds(names.size());
   size_t favourite = names.size();
   for (size_t index = 0; index < names.size(); ++index) {
-    // The shorter length bounds Q too, so it needs no test of its own here.
+    // Q is never above the shorter length, so that bound needs no test of its own.
     q_bounds[index] =
         shared_characters(title_counts, title.size(), names.counts[index], names.lengths[index]);
     if (favourite == names.size() ||

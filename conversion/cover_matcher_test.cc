@@ -29,3 +29,30 @@ TEST(CoverMatcher, TellsHowEachTitleMatched) {
   }
   EXPECT_EQ(matcher.file_list().size(), 5u);
 }
+
+// The matcher measures the name with the most characters in common with the title first; of
+// equal ratios the earlier name must still win, and a ratio of exactly 0.45 must still lose.
+TEST(CoverMatcher, EqualRatiosAndTheThresholdWhateverTheOrderOfMeasuring) {
+  struct Case {
+    const char* name;
+    const char* title;
+    std::vector<std::string> file_list;
+    std::optional<size_t> index;
+  } cases[] = {
+      // Both 5/17; "mesek i" shares seven characters with the title, "mesek 1" six.
+      {"earlier name, fewer shared characters", "Téli mesék", {"mesek 1.jpg", "mesek i.jpg"}, 0},
+      {"earlier name, more shared characters", "Téli mesék", {"mesek i.jpg", "mesek 1.jpg"}, 0},
+      {"exactly 0.45", "Kertészkedés kezdőknek", {"kezdoknek-borito-kep.jpg"}, std::nullopt},
+      {"0.45 then above", "Kertészkedés kezdőknek",
+       {"kezdoknek-borito-kep.jpg", "kezdoknek_borito.jpg"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<CoverMatch> got = CoverMatcher(c.file_list).match(c.title);
+    ASSERT_EQ(got.has_value(), c.index.has_value());
+    EXPECT_EQ(find_best_image(c.title, c.file_list), got ? c.file_list[got->index] : "");
+    if (got) {
+      EXPECT_EQ(got->index, *c.index);
+    }
+  }
+}

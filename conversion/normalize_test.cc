@@ -29,10 +29,26 @@ TEST(Normalize, FoldsCaseAccentsAndPunctuation) {
       {"inner runs of spaces stay", "a   b", "a   b"},
       {"empty", "", ""},
       {"invalid bytes vanish", "k\xE9p", "kp"},
+      {"ASCII only", "  Kert_HAZ-2.0 (uj)\t", "kerthaz20 uj"},
+      {"ASCII controls and separators", "\x1F\x0B a \x1C b\x7F ", "a  b"},
+      {"ASCII of nothing kept", " _-.!\t", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(normalize(c.text), c.folded) << c.name;
 }
 
 TEST(Normalize, PrecomposedAndDecomposedTitlesFoldAlike) {
   EXPECT_EQ(normalize("Árvíztűrő"), normalize("A\u0301rvi\u0301ztu\u030Bro\u030B"));
+}
+
+// Plain ASCII text takes a shorter road than text with other characters; both must fold every
+// ASCII character alike. A combining acute accent (U+0301) vanishes in folding and sends the text
+// down the Unicode road.
+TEST(Normalize, AsciiAndUnicodeRoadsAgree) {
+  const std::string accent = "\u0301";
+  for (int c = 0; c < 0x80; ++c) {
+    std::string ascii(1, static_cast<char>(c));
+    EXPECT_EQ(normalize(ascii), normalize(ascii + accent)) << c;
+    EXPECT_EQ(normalize(" Xy" + ascii), normalize(" Xy" + accent + ascii)) << c;
+    EXPECT_EQ(normalize(ascii + "Ab "), normalize(ascii + "A" + accent + "b ")) << c;
+  }
 }

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <random>
 #include <string>
+
+#include "testing/textbook_gestalt.h"
 
 namespace {
 
@@ -36,6 +37,11 @@ TEST(SimilarityRatio, GestaltMatchOfFoldedTexts) {
       {"suffix joined", "kerteszkedes kezdoknek", "kezdoknekborito", 9, 37},
       {"exactly 0.45", "kerteszkedes kezdoknek", "kezdoknekboritokep", 9, 40},
       {"nothing common", "abc", "xyz", 0, 6},
+      // The ratios behind the choices of find_best_image's cases.
+      {"joined with a volume number", "oszi levelek", "oszilevelek2", 11, 24},
+      {"one letter in common", "oszi levelek", "kep", 1, 15},
+      {"generic cover name", "a regi haz titka", "borito", 3, 22},
+      {"camera-like name", "a regi haz titka", "kep01", 1, 21},
       {"a empty", "", "abc", 0, 3},
       {"b empty", "abc", "", 0, 3},
   };
@@ -66,42 +72,6 @@ TEST(SimilarityRatio, PopularCharactersOfLongSecondTexts) {
 
 namespace {
 
-// The textbook form: search every (i, j) for the longest run free of popular characters, widen
-// it, and recurse on both sides. Slow and plain, to check the fast form against.
-size_t reference_matching(const std::string& a, const std::string& b,
-                          const std::array<bool, 256>& popular, size_t alo, size_t ahi,
-                          size_t blo, size_t bhi) {
-  if (alo >= ahi || blo >= bhi) return 0;
-  size_t best_i = alo, best_j = blo, best_k = 0;
-  for (size_t i = alo; i < ahi; ++i) {
-    for (size_t j = blo; j < bhi; ++j) {
-      size_t k = 0;
-      while (i + k < ahi && j + k < bhi && a[i + k] == b[j + k] &&
-             !popular[static_cast<unsigned char>(a[i + k])]) {
-        ++k;
-      }
-      if (k > best_k) best_i = i, best_j = j, best_k = k;
-    }
-  }
-  while (best_i > alo && best_j > blo && a[best_i - 1] == b[best_j - 1]) --best_i, --best_j, ++best_k;
-  while (best_i + best_k < ahi && best_j + best_k < bhi && a[best_i + best_k] == b[best_j + best_k]) {
-    ++best_k;
-  }
-  if (best_k == 0) return 0;
-  return best_k + reference_matching(a, b, popular, alo, best_i, blo, best_j) +
-         reference_matching(a, b, popular, best_i + best_k, ahi, best_j + best_k, bhi);
-}
-
-size_t reference_matching(const std::string& a, const std::string& b) {
-  std::array<bool, 256> popular{};
-  if (b.size() >= 200) {
-    std::array<size_t, 256> counts{};
-    for (char c : b) ++counts[static_cast<unsigned char>(c)];
-    for (size_t c = 0; c < 256; ++c) popular[c] = counts[c] > b.size() / 100 + 1;
-  }
-  return reference_matching(a, b, popular, 0, a.size(), 0, b.size());
-}
-
 // Mostly a few common characters, sometimes any of the 37 folded ones, so that long texts hold
 // both popular and rare characters.
 std::string random_text(std::mt19937& random, size_t length, const std::string& common) {
@@ -121,7 +91,8 @@ TEST(SimilarityRatio, AgreesWithTheTextbookFormOnShortTexts) {
   for (int round = 0; round < 20000; ++round) {
     std::string a = random_text(random, random() % 13, "ab");
     std::string b = random_text(random, random() % 13, "ab");
-    ASSERT_EQ(matching_characters(a, b), reference_matching(a, b)) << '"' << a << "\" \"" << b << '"';
+    ASSERT_EQ(matching_characters(a, b), textbook_matching_characters(a, b))
+        << '"' << a << "\" \"" << b << '"';
   }
 }
 
@@ -131,6 +102,7 @@ TEST(SimilarityRatio, AgreesWithTheTextbookFormWithPopularCharacters) {
     std::string b = random_text(random, 195 + random() % 130, "ab ");
     std::string a = random_text(random, random() % 48, "ab ");
     if (round % 3 == 0) a = b.substr(random() % 150, random() % 40) + a;  // long shared runs
-    ASSERT_EQ(matching_characters(a, b), reference_matching(a, b)) << '"' << a << "\" \"" << b << '"';
+    ASSERT_EQ(matching_characters(a, b), textbook_matching_characters(a, b))
+        << '"' << a << "\" \"" << b << '"';
   }
 }

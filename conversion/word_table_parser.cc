@@ -41,12 +41,12 @@ WordTableParser::Kind WordTableParser::parent() const {
 
 void WordTableParser::check_root(XmlName name) {
   if (is_word(name) && name.local == "document") return;
-  std::string what = "a fő része nem Word dokumentum";
+  std::string what = "A fájl Office-csomag, de nem Word dokumentum.";
   if (name.ns == kSpreadsheetNamespace || name.local == "workbook")
-    what = "Excel-munkafüzet, nem Word dokumentum";
+    what = "Ez egy Excel-munkafüzet, nem Word dokumentum.";
   else if (name.ns == kPresentationNamespace || name.local == "presentation")
-    what = "PowerPoint-bemutató, nem Word dokumentum";
-  throw docx_failure(document_path_, "A fájl Office-csomag, de " + what + ".",
+    what = "Ez egy PowerPoint-bemutató, nem Word dokumentum.";
+  throw docx_failure(document_path_, what,
                      "Válaszd ki a könyvek táblázatait tartalmazó .docx fájlt.");
 }
 
@@ -122,23 +122,25 @@ WordTableParser::Kind WordTableParser::classify(XmlName name, const XML_Char** a
     start_cell();
     return Kind::kCell;
   }
-  const char* val = find_attribute(attributes, "val", kWordNamespace, kStrictWordNamespace);
+  auto val = [attributes] {
+    return find_attribute(attributes, "val", kWordNamespace, kStrictWordNamespace);
+  };
   switch (parent()) {
     case Kind::kRow:
       if (local == "trPr") return Kind::kRowProperties;
       break;
     case Kind::kRowProperties:
-      if (local == "gridBefore") assembler_.set_grid_before(parse_count(val, 0));
-      if (local == "gridAfter") assembler_.set_grid_after(parse_count(val, 0));
+      if (local == "gridBefore") assembler_.set_grid_before(parse_count(val(), 0));
+      if (local == "gridAfter") assembler_.set_grid_after(parse_count(val(), 0));
       break;
     case Kind::kCell:
       if (local == "tcPr") return Kind::kCellProperties;
       break;
     case Kind::kCellProperties:
-      if (local == "gridSpan") cell_span_ = parse_count(val, 1);
+      if (local == "gridSpan") cell_span_ = parse_count(val(), 1);
       if (local == "cellDel") cell_deleted_ = true;
       if (local == "vMerge")
-        cell_merge_ = val != nullptr && std::string_view(val) == "restart"
+        cell_merge_ = val() != nullptr && std::string_view(val()) == "restart"
                           ? VerticalMerge::kRestart
                           : VerticalMerge::kContinue;
       break;
@@ -177,9 +179,19 @@ void WordTableParser::characters(std::string_view text) {
   if (passed_depth_ == 0 && parent() == Kind::kText) append(text);
 }
 
+// The visitor hears of a table only with its first row that stays, or at its end when it has no
+// rows at all: a table whose every row was deleted as a tracked change is gone once the changes
+// are accepted, and must not count.
 void WordTableParser::start_table() {
   in_table_ = true;
+  table_announced_ = false;
+  table_had_rows_ = false;
   assembler_.begin_table();
+}
+
+void WordTableParser::announce_table() {
+  if (table_announced_) return;
+  table_announced_ = true;
   visitor_.begin_table();
 }
 
@@ -217,11 +229,15 @@ void WordTableParser::end_of(Kind kind) {
       break;
     case Kind::kTable:
       in_table_ = false;
-      visitor_.end_table();
+      if (!table_had_rows_) announce_table();
+      if (table_announced_) visitor_.end_table();
       break;
     case Kind::kRow:
       in_row_ = false;
-      if (!row_deleted_) visitor_.row(assembler_.finish_row());
+      table_had_rows_ = true;
+      if (row_deleted_) break;
+      announce_table();
+      visitor_.row(assembler_.finish_row());
       break;
     case Kind::kCell:
       in_cell_ = false;

@@ -27,7 +27,7 @@ class XvfbServer {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::string program = "Xvfb";
-    const char* args[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24",
+    const char* args[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24",  //
                           "-nolisten", "tcp", nullptr};
     int error = posix_spawnp(&pid_, program.c_str(), &actions, nullptr,
                              const_cast<char* const*>(args), environ);

@@ -1,5 +1,3 @@
-#include "window/app.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "testing/window_fixture.h"
+#include "window/app.h"
 
 namespace {
 
@@ -94,7 +93,8 @@ class DialogTest : public WindowTest {
     std::string after = tk({"winfo", "children", "."});
     std::string added;
     for (const std::string& child : split_words(after))
-      if (tk({"lsearch", "-exact", before, child}) == "-1") added += (added.empty() ? "" : " ") + child;
+      if (tk({"lsearch", "-exact", before, child}) == "-1")
+        added += (added.empty() ? "" : " ") + child;
     return added;
   }
   std::vector<std::string> split_words(const std::string& list) {
@@ -212,6 +212,19 @@ TEST_F(DialogTest, WindowManagerCloseReleasesTheGrabToo) {
   EXPECT_EQ(tk({"grab", "current"}), "");
 }
 
+TEST_F(DialogTest, ClickArrivingWhileADialogIsBuiltOpensNoSecond) {
+  // The second press of a double click waits in the queue while the first builds its dialog.
+  tk({"event", "generate", ".info_link", "<ButtonPress-1>", "-x", "2", "-y", "2", "-when", "tail"});
+  app->show_about();
+  tk({"update"});
+  std::vector<std::string> dialogs;
+  for (const std::string& child : split_words(tk({"winfo", "children", "."})))
+    if (tk({"winfo", "class", child}) == "Toplevel") dialogs.push_back(child);
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(tk({"wm", "title", dialogs[0]}), "Névjegy");
+  EXPECT_EQ(tk({"grab", "current"}), dialogs[0]);
+}
+
 class DialogWithoutIconTest : public DialogTest {
  protected:
   void SetUp() override {
@@ -223,7 +236,8 @@ class DialogWithoutIconTest : public DialogTest {
 
 TEST_F(DialogWithoutIconTest, EachOpeningSaysOnceAndShowsTheRest) {
   std::string images_before = tk({"image", "names"});
-  const std::string line = "Logó betöltési hiba: image \"pelkor_icon\" doesn't exist or is not a photo image\n";
+  const std::string line =
+      "Logó betöltési hiba: image \"pelkor_icon\" doesn't exist or is not a photo image\n";
   std::string expected;
   for (int round = 0; round < 2; ++round) {
     for (const DialogCase& c : kDialogs) {

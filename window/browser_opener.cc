@@ -1,10 +1,10 @@
 #include "window/browser_opener.h"
 
-#include <cerrno>
-
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 extern char** environ;
 

@@ -22,38 +22,39 @@ std::string join_lines(std::initializer_list<const char*> lines) {
 }  // namespace
 
 DialogLook info_dialog_look() {
-  return {"Információ", "750x680", "700",
-          join_lines({
-              kTitleLine,
-              "",
-              kCreditLine,
-              "",
-              "Ez a program Word (.docx) táblázataiból vonja ki az adatokat és generál BookLibrary ",
-              "kompatibilis XML fájlt, amit aztán simán importálni kell a booklibrary componensébe.",
-              "",
-              "HASZNÁLATA:",
-              "",
-              "1.) Válaszd ki a .docx fájlt, ami tartalmazza a könyv adatokat!",
-              " - Előtte érdemes átnézni, hogy az egyes táblázatok nincsennek-e véletlenül "
-              "egyesítve, mert az hiányt fog okozni.",
-              " - Ha hiányzik a szerző, ami előfordul néha, akkor felveszi \"Ismeretlen\" szerzővel.",
-              " - Ha nincs ISBN szám, akkor megáll a script és figyelmeztet, hhogy melyik könyvnél "
-              "hiányzik az ISBN szám.",
-              "2.) Majd válaszd ki a hozzá tartozó képeket tartalmazó mappát, ha mindent jól "
-              "neveztek el, akkor szuperül megtalálja a megfelelő címhez tartozó könyvborítókat!",
-              " - Ha nem talál képet, szintén figyelmeztet, hogy melyik könyvnél nincs kép "
-              "találat, és leáll a script futása.",
-              "3.) Majd a booklibrary komponensbe importáld a könyveket, és a "
-              "phocacommander-rel(vagy bárhogy ahogy tudod) töltsd fel a képek mappa tartalmát a "
-              "\"/components/com_booklibrary/covers/\" mappába, úgy ahogy van!",
-              "",
-              "A booklibrary komponensében is történt módosítás, át kellett szerkesztenem a "
-              "\"/administrator/components/com_booklibrary\" mappában található "
-              "\"admin.booklibrary.class.impexp\" fájlban a 443.sorban kezdődő \"importBooksXML\" "
-              "függvényt, hogy minden jól működjön. Bővebb információ a weboldalon lásd lenti link!",
-              "",
-              kClosingLine,
-          })};
+  return {
+      "Információ", "750x680", "700",
+      join_lines({
+          kTitleLine,
+          "",
+          kCreditLine,
+          "",
+          "Ez a program Word (.docx) táblázataiból vonja ki az adatokat és generál BookLibrary ",
+          "kompatibilis XML fájlt, amit aztán simán importálni kell a booklibrary componensébe.",
+          "",
+          "HASZNÁLATA:",
+          "",
+          "1.) Válaszd ki a .docx fájlt, ami tartalmazza a könyv adatokat!",
+          " - Előtte érdemes átnézni, hogy az egyes táblázatok nincsennek-e véletlenül "
+          "egyesítve, mert az hiányt fog okozni.",
+          " - Ha hiányzik a szerző, ami előfordul néha, akkor felveszi \"Ismeretlen\" szerzővel.",
+          " - Ha nincs ISBN szám, akkor megáll a script és figyelmeztet, hhogy melyik könyvnél "
+          "hiányzik az ISBN szám.",
+          "2.) Majd válaszd ki a hozzá tartozó képeket tartalmazó mappát, ha mindent jól "
+          "neveztek el, akkor szuperül megtalálja a megfelelő címhez tartozó könyvborítókat!",
+          " - Ha nem talál képet, szintén figyelmeztet, hogy melyik könyvnél nincs kép "
+          "találat, és leáll a script futása.",
+          "3.) Majd a booklibrary komponensbe importáld a könyveket, és a "
+          "phocacommander-rel(vagy bárhogy ahogy tudod) töltsd fel a képek mappa tartalmát a "
+          "\"/components/com_booklibrary/covers/\" mappába, úgy ahogy van!",
+          "",
+          "A booklibrary komponensében is történt módosítás, át kellett szerkesztenem a "
+          "\"/administrator/components/com_booklibrary\" mappában található "
+          "\"admin.booklibrary.class.impexp\" fájlban a 443.sorban kezdődő \"importBooksXML\" "
+          "függvényt, hogy minden jól működjön. Bővebb információ a weboldalon lásd lenti link!",
+          "",
+          kClosingLine,
+      })};
 }
 
 DialogLook about_dialog_look() {

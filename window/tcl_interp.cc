@@ -6,23 +6,6 @@
 #include "conversion/failure.h"
 #include "window/tcl_text.h"
 
-namespace {
-
-// Holds one reference to a Tcl object for the lifetime of a C++ scope.
-class ObjRef {
- public:
-  explicit ObjRef(Tcl_Obj* obj) : obj_(obj) { Tcl_IncrRefCount(obj_); }
-  ~ObjRef() { Tcl_DecrRefCount(obj_); }
-  ObjRef(const ObjRef&) = delete;
-  ObjRef& operator=(const ObjRef&) = delete;
-  Tcl_Obj* get() const { return obj_; }
-
- private:
-  Tcl_Obj* obj_;
-};
-
-}  // namespace
-
 Interp::Interp() {
   Tcl_FindExecutable(nullptr);
   interp_ = Tcl_CreateInterp();
@@ -61,17 +44,16 @@ std::string Interp::call(const std::vector<std::string>& words) {
 }
 
 std::string Interp::get_var(const std::string& name) {
-  ObjRef name_obj(new_text_obj(name));
-  Tcl_Obj* value = Tcl_ObjGetVar2(interp_, name_obj.get(), nullptr, TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG);
+  Tcl_Obj* value =
+      Tcl_GetVar2Ex(interp_, name.c_str(), nullptr, TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG);
   if (value == nullptr) fail();
   // Copied out at once: the variable may change as soon as Tcl runs again.
   return text_of(value);
 }
 
 void Interp::set_var(const std::string& name, const std::string& value) {
-  ObjRef name_obj(new_text_obj(name));
-  if (Tcl_ObjSetVar2(interp_, name_obj.get(), nullptr, new_text_obj(value),
-                     TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG) == nullptr) {
+  if (Tcl_SetVar2Ex(interp_, name.c_str(), nullptr, new_text_obj(value),
+                    TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG) == nullptr) {
     fail();
   }
 }

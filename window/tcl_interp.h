@@ -19,7 +19,7 @@ class Interp {
   // Runs one command at global level and returns its result; throws Failure with the error text.
   std::string call(const std::vector<std::string>& words);
 
-  // Global variables, read and written as whole values.
+  // Global variables, read and written as whole values. Names are ASCII; values any text.
   std::string get_var(const std::string& name);
   void set_var(const std::string& name, const std::string& value);
 

@@ -11,11 +11,13 @@ std::string TkDesktop::pick_docx() {
 std::string TkDesktop::pick_folder() { return interp_.call({"tk_chooseDirectory"}); }
 
 void TkDesktop::show_error(const std::string& title, const std::string& text) {
-  interp_.call({"tk_messageBox", "-icon", "error", "-type", "ok", "-title", title, "-message", text});
+  interp_.call(
+      {"tk_messageBox", "-icon", "error", "-type", "ok", "-title", title, "-message", text});
 }
 
 void TkDesktop::show_info(const std::string& title, const std::string& text) {
-  interp_.call({"tk_messageBox", "-icon", "info", "-type", "ok", "-title", title, "-message", text});
+  interp_.call(
+      {"tk_messageBox", "-icon", "info", "-type", "ok", "-title", title, "-message", text});
 }
 
 void TkDesktop::open_url(const std::string& url) { open_in_browser(url); }

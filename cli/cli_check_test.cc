@@ -1,0 +1,84 @@
+// --check and --report end to end: every problem of a document at once, and the per-book report.
+
+#include <filesystem>
+
+#include "cli/cli_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string cover_problem(int table, const std::string& title) {
+  return "Hiba a(z) " + std::to_string(table) +
+         ". táblázatnál!\n\nNem található megfelelő kép a következő könyvhöz:\n'" + title +
+         "'\n\nKérlek, ellenőrizd a képek mappáját!";
+}
+
+std::string isbn_problem(int table, const std::string& title) {
+  return "Hiba a(z) " + std::to_string(table) +
+         ". táblázatnál!\n\nHiányzik az ISBN szám a következő könyvnél:\n'" + title + "'";
+}
+
+const char kHeader[] = "táblázat\tcím\tkép\ttisztított név\tegyezés\tISBN\n";
+
+class CliCheckTest : public CliTest {
+ protected:
+  void SetUp() override {
+    cover("Ajtó.jpg");
+    cover("Abigél (borító).png");
+    cover("Az arany ember.jpg");
+  }
+};
+
+TEST_F(CliCheckTest, ReportsEveryProblemOfTheDocumentAndWritesNothing) {
+  write_document({
+      book_table("Szabó Magda", "Az ajtó", "Emerenc. ISBN: 111"),
+      book_table("Fekete István", "Tüskevár", "Nyár. ISBN: 222"),
+      book_table("Szabó Magda", "Abigél", "Leírás ISBN nélkül."),
+      book_table("Kertész Imre", "Sorstalanság", "Sem kép, sem szám."),
+      {{"csak fejléc", "", ""}},
+      book_table("Jókai Mór", "Az aranyember", "Tímár Mihály. ISBN: 555"),
+  });
+  ProgramResult r = run({"--check", "konyvek.docx", "képek"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, cover_problem(2, "Tüskevár") + "\n\n" + isbn_problem(3, "Abigél") + "\n\n" +
+                       cover_problem(4, "Sorstalanság") + "\n\n" +
+                       isbn_problem(4, "Sorstalanság") + "\n");
+  EXPECT_FALSE(fs::exists(file("import.xml")));
+
+  r = run({"--check", "--report", "konyvek.docx", "képek"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, std::string(kHeader) +
+                       "1\tAz ajtó\tAjtó.jpg\tAjto.jpg\tstem in title\t111\n"
+                       "2\tTüskevár\t\t\tnone\t222\n"
+                       "3\tAbigél\tAbigél (borító).png\tAbigel borito.png\ttitle in stem\t\n"
+                       "4\tSorstalanság\t\t\tnone\t\n"
+                       "6\tAz aranyember\tAz arany ember.jpg\tAz arany ember.jpg\t0.9630\t555\n");
+}
+
+TEST_F(CliCheckTest, ACleanDocumentGivesTheNumberOfBooks) {
+  write_document({book_table("Szabó Magda", "Az ajtó", "Emerenc. ISBN: 111"),
+                  book_table("Szabó Magda", "Abigél", "Vitay Georgina. ISBN: 333")});
+  ProgramResult r = run({"konyvek.docx", "--check", "képek"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "2 könyv ellenőrizve, hiba nem található.\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_FALSE(fs::exists(file("import.xml")));
+}
+
+TEST_F(CliCheckTest, ReportFollowsTheSummaryOfANormalRun) {
+  write_document({book_table("Szabó Magda", "Az ajtó", "Emerenc. ISBN: 111"),
+                  book_table("Szabó Magda", "Abigél", "Vitay Georgina. ISBN: 333"),
+                  book_table("Jókai Mór", "Az aranyember", "Tímár Mihály. ISBN: 555")});
+  ProgramResult r = run({"--report", "konyvek.docx", "képek"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "Sikeresen generálva: import.xml\n3 könyv feldolgozva.\n" +
+                       std::string(kHeader) +
+                       "1\tAz ajtó\tAjtó.jpg\tAjto.jpg\tstem in title\t111\n"
+                       "2\tAbigél\tAbigél (borító).png\tAbigel borito.png\ttitle in stem\t333\n"
+                       "3\tAz aranyember\tAz arany ember.jpg\tAz arany ember.jpg\t0.9630\t555\n");
+  EXPECT_TRUE(fs::exists(file("import.xml")));
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// The command-line converter end to end: the normal run, its failures and its usage errors.
+
+#include <filesystem>
+
+#include "cli/cli_test_support.h"
+#include "conversion/import_xml.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+Book expected_book(std::string author, std::string title, std::string isbn,
+                   std::string description, std::string manu, std::string editi,
+                   std::string image) {
+  return Book{std::move(author), std::move(title), std::move(isbn), std::move(description),
+              std::move(manu),   std::move(editi), std::move(image)};
+}
+
+class CliConvertTest : public CliTest {
+ protected:
+  void SetUp() override {
+    write_document({book_table("Szabó Magda", "Az ajtó", "Emerenc története. ISBN: 9789630797309",
+                               "Európa", "12. kiadás"),
+                    book_table(" Fekete István ", "Tüskevár", "Nyár a nádasban.\nISBN:\n963 12")});
+    cover("Az ajtó - Szabó Magda.jpg");
+    cover("Tüskevár 1957.JPG");
+  }
+};
+
+TEST_F(CliConvertTest, PrintsTheSummaryAndWritesTheImportFile) {
+  ProgramResult r = run({"konyvek.docx", "képek"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "Sikeresen generálva: import.xml\n2 könyv feldolgozva.\n");
+  EXPECT_EQ(r.err, "");
+  Books books = {
+      expected_book("Szabó Magda", "Az ajtó", "9789630797309", "Emerenc története.", "Európa",
+                    "12. kiadás", "Az ajto - Szabo Magda.jpg"),
+      expected_book("Fekete István", "Tüskevár", "963", "Nyár a nádasban.", "", "",
+                    "Tuskevar 1957.JPG"),
+  };
+  EXPECT_EQ(read_text_file(file("import.xml")), import_xml_text(books));
+}
+
+TEST_F(CliConvertTest, OutputNameIsRepeatedExactlyAsGiven) {
+  ProgramResult r = run({"-o", "./ki menet.xml", "konyvek.docx", "képek/"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "Sikeresen generálva: ./ki menet.xml\n2 könyv feldolgozva.\n");
+  EXPECT_TRUE(fs::exists(file("ki menet.xml")));
+}
+
+TEST_F(CliConvertTest, FailuresGoToStandardErrorUnchangedAndWriteNothing) {
+  dir_.touch("kevés kép/Az ajtó.jpg", "kép");
+  dir_.touch("old.xml", "régi");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {"second cover missing", {"konyvek.docx", "kevés kép", "-o", "old.xml"},
+       "Hiba a(z) 2. táblázatnál!\n\nNem található megfelelő kép a következő könyvhöz:\n"
+       "'Tüskevár'\n\nKérlek, ellenőrizd a képek mappáját!\n"},
+      {"folder missing", {"konyvek.docx", "nincs ilyen mappa", "-o", "old.xml"},
+       "Hiba a(z) 1. táblázatnál!\n\nNem található megfelelő kép a következő könyvhöz:\n"
+       "'Az ajtó'\n\nKérlek, ellenőrizd a képek mappáját!\n"},
+      {"output folder missing", {"konyvek.docx", "képek", "-o", "nincs/import.xml"},
+       "Az XML fájl nem hozható létre: nincs/import.xml\n"
+       "a fájl útvonalán szereplő mappa nem létezik.\n"},
+      {"empty output name", {"konyvek.docx", "képek", "-o", ""},
+       "Az XML fájl nem hozható létre: nincs megadva a fájl neve.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramResult r = run(c.args);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(read_text_file(file("old.xml")), "régi");
+  }
+}
+
+TEST_F(CliConvertTest, IsbnFailureAndReaderFailureExitWithOne) {
+  write_document({book_table("Szabó Magda", "Az ajtó", "Leírás, szám nélkül. ISBN 978")});
+  ProgramResult r = run({"konyvek.docx", "képek"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err,
+            "Hiba a(z) 1. táblázatnál!\n\nHiányzik az ISBN szám a következő könyvnél:\n"
+            "'Az ajtó'\n");
+  EXPECT_FALSE(fs::exists(file("import.xml")));
+
+  r = run({"nincs.docx", "képek"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("nincs.docx"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(CliConvertTest, UsageErrorsExitWithTwoAndHelpWithZero) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{}, {"konyvek.docx"}, {"--nincs", "a", "b"},
+                                             {"--check", "-o", "x.xml", "konyvek.docx", "képek"}}) {
+    ProgramResult r = run(args);
+    EXPECT_EQ(r.exit_code, 2) << r.err;
+    EXPECT_TRUE(r.err.starts_with("pelkor-xml-cli: ")) << r.err;
+    EXPECT_NE(r.err.find("Használat: pelkor-xml-cli [kapcsolók] DOCX KÉPMAPPA"), std::string::npos);
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_FALSE(fs::exists(file("x.xml")));
+
+  ProgramResult help = run({"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_TRUE(help.out.starts_with("Használat:")) << help.out;
+  EXPECT_NE(help.out.find("--covers-to"), std::string::npos);
+  ProgramResult version = run({"--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.out, "pelkor-xml-cli 1.0\n");
+}
+
+}  // namespace

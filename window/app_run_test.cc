@@ -1,0 +1,171 @@
+#include "window/app.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "conversion/conversion.h"
+#include "conversion/failure.h"
+#include "testing/docx_builder.h"
+#include "testing/window_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The start handler with the real conversion: fields typed into the entries, boxes recorded.
+
+const RowTexts kHeading = {"Szerző", "Cím", "Kiadó"};
+const TableTexts kAutumn = {
+    kHeading, {"", "Kiss Anna", "Őszi levelek", "Móra", "1."}, {"Leírás", "", "ISBN: 9631"}};
+const TableTexts kWinter = {
+    kHeading, {"", "Nagy Béla", "Téli mesék", "Európa", "2."}, {"Mesék", "", "ISBN: 9632"}};
+
+class RunTest : public WindowTest {
+ protected:
+  RunTest() {
+    covers = dir.file("covers");
+    for (const char* name : {"oszi_levelek.jpg", "Téli mesék.JPG"})
+      dir.touch(std::string("covers/") + name);
+    docx = write_docx(dir.file("könyvek.docx"), {kAutumn, kWinter});
+  }
+
+  void type(const std::string& entry, const std::string& text) {
+    tk({entry, "delete", "0", "end"});
+    tk({entry, "insert", "0", text});
+  }
+  // Fills the three entries as a user would and presses the start button.
+  void run(const std::string& docx_path, const std::string& folder, const std::string& output) {
+    type(".frame.docx_entry", docx_path);
+    type(".frame.img_entry", folder);
+    type(".frame.xml_entry", output);
+    desktop.boxes.clear();
+    tk({app->start_btn(), "invoke"});
+  }
+  // What the conversion itself says for these inputs: the box must show it unchanged.
+  std::string failure_text(const std::string& docx_path, const std::string& folder,
+                           const std::string& output) {
+    try {
+      convert_catalogue(docx_path, folder, output);
+    } catch (const Failure& failure) {
+      return failure.what();
+    }
+    return "(no failure)";
+  }
+  std::string content(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  RecordingDesktop::Box failed(const std::string& text) { return {"error", "Hiba történt", text}; }
+
+  std::string covers;
+  std::string docx;
+};
+
+TEST_F(RunTest, SuccessNamesTheOutputAsTypedAndCountsBooks) {
+  run(docx, covers, "import.xml");
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0],
+            (RecordingDesktop::Box{"info", "Kész",
+                                   "Sikeresen generálva: import.xml\n2 könyv feldolgozva."}));
+  // Relative to the working directory.
+  std::string written = content(dir.file("import.xml"));
+  EXPECT_NE(written.find("Téli mesék"), std::string::npos);
+
+  // A second run with the same fields runs again in full and writes the file again.
+  fs::remove(dir.file("import.xml"));
+  desktop.boxes.clear();
+  tk({app->start_btn(), "invoke"});
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, "Sikeresen generálva: import.xml\n2 könyv feldolgozva.");
+  EXPECT_EQ(content(dir.file("import.xml")), written);
+  // The fields carry over.
+  EXPECT_EQ(app->docx_path(), docx);
+  EXPECT_EQ(app->xml_name(), "import.xml");
+}
+
+TEST_F(RunTest, DocumentWithoutBooksStillWritesTheFile) {
+  std::string empty = write_docx_with_body(dir.file("üres.docx"), "<w:p/>");
+  run(empty, covers, "ures.xml");
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, "Sikeresen generálva: ures.xml\n0 könyv feldolgozva.");
+  EXPECT_TRUE(fs::exists(dir.file("ures.xml")));
+}
+
+TEST_F(RunTest, FailuresAreShownUnchangedAndWriteNothing) {
+  std::string no_cover =
+      write_docx(dir.file("nincs kép.docx"),
+                 {kAutumn, {kHeading, {"", "X", "Nyári zápor"}, {"", "", "ISBN: 1"}}});
+  std::string no_isbn =
+      write_docx(dir.file("nincs isbn.docx"),
+                 {{kHeading, {"", "Kiss Anna", "Őszi levelek"}, {"a", "b", "c"}}});
+  std::string not_docx = dir.touch("szöveg.docx", "ez nem zip");
+  std::string folder_file = dir.touch("fájl.txt");
+  struct Case {
+    const char* name;
+    std::string docx;
+    std::string folder;
+    std::string output;
+    std::string expected;  // empty: whatever the conversion says, non-empty
+  };
+  const Case cases[] = {
+      {"missing cover", no_cover, covers, "out.xml",
+       "Hiba a(z) 2. táblázatnál!\n\nNem található megfelelő kép a következő könyvhöz:\n"
+       "'Nyári zápor'\n\nKérlek, ellenőrizd a képek mappáját!"},
+      {"missing ISBN", no_isbn, covers, "out.xml",
+       "Hiba a(z) 1. táblázatnál!\n\nHiányzik az ISBN szám a következő könyvnél:\n'Őszi levelek'"},
+      {"no such document", dir.file("nincs.docx"), covers, "out.xml", ""},
+      {"not a Word document", not_docx, covers, "out.xml", ""},
+      {"document path of blanks", "   ", covers, "out.xml", ""},
+      {"folder is a file", docx, folder_file, "out.xml", ""},
+      {"empty output name", docx, covers, "", ""},
+      {"output in a missing folder", docx, covers, dir.file("nincs/out.xml"), ""},
+      {"output is a folder", docx, covers, covers, ""},
+  };
+  dir.touch("out.xml", "régi tartalom");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string expected =
+        c.expected.empty() ? failure_text(c.docx, c.folder, c.output) : c.expected;
+    EXPECT_NE(expected, "(no failure)");
+    run(c.docx, c.folder, c.output);
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0], failed(expected));
+    // An existing file of the output name is left as it was.
+    EXPECT_EQ(content(dir.file("out.xml")), "régi tartalom");
+  }
+  // The window stays usable.
+  run(docx, covers, "out.xml");
+  EXPECT_EQ(desktop.boxes.at(0).kind, "info");
+}
+
+TEST_F(RunTest, TclSpecialsInPathsAndTextsRunNothing) {
+  const std::string specials = "[exec touch pwned] $env(HOME) {x} \\ \"q\" 📚";
+  std::string folder = dir.file("képek " + specials);
+  fs::create_directory(folder);
+  fs::copy(covers, folder);
+  std::string document = write_docx(dir.file(specials + ".docx"), {kAutumn, kWinter});
+  std::string output = specials + ".xml";
+  run(document, folder, output);
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, "Sikeresen generálva: " + output + "\n2 könyv feldolgozva.");
+  EXPECT_TRUE(fs::exists(dir.file(output)));
+
+  // A title full of specials comes back in the failure text as it stands in the document.
+  std::string title = "Cím " + specials;
+  std::string bad = write_docx(dir.file("bad.docx"), {{kHeading, {"", "A", title}, {"", "", "x"}}});
+  run(bad, dir.file("üres"), "x.xml");
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text,
+            "Hiba a(z) 1. táblázatnál!\n\nNem található megfelelő kép a következő könyvhöz:\n'" +
+                title + "'\n\nKérlek, ellenőrizd a képek mappáját!");
+  EXPECT_FALSE(fs::exists(dir.file("pwned")));
+  EXPECT_FALSE(fs::exists("pwned"));
+}
+
+}  // namespace
