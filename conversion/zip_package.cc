@@ -82,7 +82,7 @@ ZipPackage::ZipPackage(const std::string& path) : path_(path) {
     zip_discard(archive_);
     throw docx_failure(path,
                        "A dokumentum sérült: a(z) " + sanitize_utf8(*repeated) +
-                           " rész kétszer szerepel a zip csomagban, így nem dönthető el, melyik "
+                           " rész kétszer szerepel a ZIP-archívumban, így nem dönthető el, melyik "
                            "az érvényes.",
                        kResaveAdvice);
   }
