@@ -25,5 +25,10 @@ if(PELKOR_TESTS)
   add_dependencies(window_tests pelkor-xml)
   # Each test starts its own Xvfb when there is no display (testing/xvfb.h). A Tk box that
   # was not answered waits forever; the timeout turns that into a failure.
-  gtest_discover_tests(window_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  # Tcl/Tk keeps its allocations until the process ends, by design: no leak checking here.
+  set(window_test_properties TIMEOUT 120)
+  if(PELKOR_SANITIZE)
+    list(APPEND window_test_properties ENVIRONMENT "ASAN_OPTIONS=halt_on_error=1:detect_leaks=0")
+  endif()
+  gtest_discover_tests(window_tests DISCOVERY_TIMEOUT 60 PROPERTIES ${window_test_properties})
 endif()

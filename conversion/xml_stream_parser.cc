@@ -12,6 +12,11 @@ namespace {
 // refused by expat, which is right for the URIs that matter here.
 const XML_Char kNamespaceSeparator = ' ';
 
+// expat (before 2.6) scans an unfinished token again from its start on every call, so a single
+// comment or attribute of a few GiB, inflated from a few MiB of zip, would take days and all
+// memory. Word writes no markup anywhere near this long.
+const size_t kLongestMarkup = 4 << 20;
+
 std::string describe_expat_error(XML_Error code) {
   switch (code) {
     case XML_ERROR_NO_ELEMENTS: return "a rész üres vagy nincs benne egyetlen elem sem";
@@ -62,6 +67,9 @@ XmlStreamParser::XmlStreamParser(XmlContentHandler& handler, std::string documen
   XML_SetUserData(parser_, this);
   XML_SetElementHandler(parser_, on_start, on_end);
   XML_SetCharacterDataHandler(parser_, on_characters);
+  // Everything else (comments, processing instructions, white space outside the root) goes
+  // here, so that every finished token resets the count of fed_since_event_.
+  XML_SetDefaultHandlerExpand(parser_, on_other);
   XML_SetStartDoctypeDeclHandler(parser_, on_doctype);
   XML_SetEntityDeclHandler(parser_, on_entity);
   XML_SetParamEntityParsing(parser_, XML_PARAM_ENTITY_PARSING_NEVER);
@@ -76,10 +84,19 @@ void XmlStreamParser::feed(const char* data, size_t size, bool last) {
     data += INT_MAX / 2;
     size -= INT_MAX / 2;
   }
+  fed_since_event_ += size;
   XML_Status status =
       XML_Parse(parser_, data, static_cast<int>(size), last ? XML_TRUE : XML_FALSE);
   if (error_) std::rethrow_exception(error_);
   if (status != XML_STATUS_OK) throw_parse_error();
+  if (fed_since_event_ > kLongestMarkup) {
+    throw docx_failure(document_path_,
+                       "A dokumentum a(z) " + part_name_ +
+                           " részben egyetlen, 4 MiB-nál hosszabb XML-jelölést (például "
+                           "megjegyzést vagy attribútumot) tartalmaz. Ilyet a Word nem ír; a "
+                           "program nem olvassa be.",
+                       kResaveAdvice);
+  }
 }
 
 void XmlStreamParser::throw_parse_error() {
@@ -100,6 +117,7 @@ void XmlStreamParser::stop_with(std::exception_ptr error) {
 void XMLCALL XmlStreamParser::on_start(void* self, const XML_Char* name,
                                        const XML_Char** attributes) {
   auto* parser = static_cast<XmlStreamParser*>(self);
+  parser->fed_since_event_ = 0;
   if (parser->error_) return;
   try {
     parser->handler_.start_element(XmlName::from_expat(name), attributes);
@@ -110,6 +128,7 @@ void XMLCALL XmlStreamParser::on_start(void* self, const XML_Char* name,
 
 void XMLCALL XmlStreamParser::on_end(void* self, const XML_Char*) {
   auto* parser = static_cast<XmlStreamParser*>(self);
+  parser->fed_since_event_ = 0;
   if (parser->error_) return;
   try {
     parser->handler_.end_element();
@@ -120,12 +139,17 @@ void XMLCALL XmlStreamParser::on_end(void* self, const XML_Char*) {
 
 void XMLCALL XmlStreamParser::on_characters(void* self, const XML_Char* text, int length) {
   auto* parser = static_cast<XmlStreamParser*>(self);
+  parser->fed_since_event_ = 0;
   if (parser->error_) return;
   try {
     parser->handler_.characters(std::string_view(text, static_cast<size_t>(length)));
   } catch (...) {
     parser->stop_with(std::current_exception());
   }
+}
+
+void XMLCALL XmlStreamParser::on_other(void* self, const XML_Char*, int) {
+  static_cast<XmlStreamParser*>(self)->fed_since_event_ = 0;
 }
 
 // A Word part never has a document type declaration. One that does may declare entities that

@@ -48,6 +48,7 @@ class XmlStreamParser {
   static void XMLCALL on_start(void* self, const XML_Char* name, const XML_Char** attributes);
   static void XMLCALL on_end(void* self, const XML_Char* name);
   static void XMLCALL on_characters(void* self, const XML_Char* text, int length);
+  static void XMLCALL on_other(void* self, const XML_Char* text, int length);
   static void XMLCALL on_doctype(void* self, const XML_Char*, const XML_Char*, const XML_Char*,
                                  int);
   static void XMLCALL on_entity(void* self, const XML_Char*, int, const XML_Char*, int,
@@ -61,6 +62,7 @@ class XmlStreamParser {
   std::string part_name_;
   XML_Parser parser_;
   std::exception_ptr error_;  // what stopped the parser, rethrown from feed()
+  size_t fed_since_event_ = 0;  // bytes fed since expat last reported anything
 };
 
 #endif  // PELKOR_CONVERSION_XML_STREAM_PARSER_H_

@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <new>
+#include <unordered_set>
 
 #include "conversion/docx_failure.h"
+#include "conversion/utf8.h"
 
 namespace {
 
@@ -51,12 +53,39 @@ Failure zip_failure(const std::string& path, int code, const std::string& part) 
                       kResaveAdvice);
 }
 
+// The name of the first entry whose name an earlier entry has already, if any. Two entries of
+// one name make a package ambiguous: a program that takes the first and one that takes the last
+// show different documents. Part names are compared without regard to (ASCII) case, as packages
+// compare them; folder entries hold no part and are left out.
+std::optional<std::string> repeated_entry_name(zip_t* archive) {
+  std::unordered_set<std::string> seen;
+  zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+    if (name == nullptr) continue;
+    std::string key(name);
+    if (key.empty() || key.back() == '/') continue;
+    for (char& c : key)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (!seen.insert(std::move(key)).second) return std::string(name);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 ZipPackage::ZipPackage(const std::string& path) : path_(path) {
   int code = 0;
   archive_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
   if (archive_ == nullptr) throw zip_failure(path, code, "");
+  if (std::optional<std::string> repeated = repeated_entry_name(archive_)) {
+    zip_discard(archive_);
+    throw docx_failure(path,
+                       "A dokumentum sérült: a(z) " + sanitize_utf8(*repeated) +
+                           " rész kétszer szerepel a ZIP-archívumban, így nem dönthető el, melyik "
+                           "az érvényes.",
+                       kResaveAdvice);
+  }
 }
 
 ZipPackage::~ZipPackage() { zip_discard(archive_); }

@@ -7,8 +7,12 @@ PELKOR_BUILD_PACKAGES=(
   tcl8.6-dev tk8.6-dev
   googletest libgtest-dev
 )
-# Packages that the tests need on top: an X server without a screen for the window tests.
-PELKOR_TEST_PACKAGES=(xvfb xauth)
+# Packages that the tests need on top: an X server without a screen for the window tests, and
+# zlib, with which the tests write hostile archives.
+PELKOR_TEST_PACKAGES=(xvfb xauth zlib1g-dev)
+
+# Packages that ./fuzz needs on top: clang with its libFuzzer and sanitizer runtimes.
+PELKOR_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 ensure_packages() {
   local missing=() pkg

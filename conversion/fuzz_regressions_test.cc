@@ -1,0 +1,61 @@
+// Replays the inputs under testing/fuzz_regressions/ that once made a fuzzer find a fault, each
+// the way the fuzzer ran it, in a child process with a memory limit.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "testing/fuzz_input.h"
+#include "testing/hostile_docx.h"
+#include "testing/limited_child.h"
+#include "testing/temp_dir.h"
+#include "testing/test_paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<fs::path> inputs_in(const std::string& folder) {
+  std::vector<fs::path> inputs;
+  fs::path dir = fs::path(source_dir()) / "testing/fuzz_regressions" / folder;
+  if (!fs::is_directory(dir)) return inputs;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.is_regular_file()) inputs.push_back(entry.path());
+  }
+  std::sort(inputs.begin(), inputs.end());
+  return inputs;
+}
+
+TEST(FuzzRegressions, EveryInputEndsInAResultOrAFailure) {
+  TempDir dir;
+  for (const char* const* name = fuzz_cover_names(); *name != nullptr; ++name) {
+    dir.touch(std::string("covers/") + *name);
+  }
+  std::vector<std::pair<fs::path, std::string>> documents;  // input, document to read
+  for (const fs::path& input : inputs_in("docx")) documents.emplace_back(input, input.string());
+  for (const fs::path& input : inputs_in("xml")) {
+    std::string docx = dir.file(input.filename().string() + ".docx");
+    hostile::write_main_part(docx, read_file(input));
+    documents.emplace_back(input, docx);
+  }
+  if (documents.empty()) GTEST_SKIP() << "no fuzzing findings kept";
+
+  ChildLimits limits;
+  limits.extra_memory = size_t{1} << 30;
+  limits.cpu_seconds = 60;
+  for (const auto& [input, docx] : documents) {
+    SCOPED_TRACE(input.filename().string());
+    ChildOutcome outcome = run_limited([&] { return exercise_document(docx, dir.file("covers")); },
+                                       limits);
+    EXPECT_EQ(outcome.end, ChildEnd::kReturned) << outcome;
+  }
+}
+
+}  // namespace
