@@ -19,6 +19,9 @@ struct FoldedNames {
   std::vector<size_t> lengths;
   std::vector<uint64_t> character_sets;
   std::vector<FoldedCounts> counts;
+  // The same counts by character, saturated at 255: column_counts[c * size() + index]. A title's
+  // bound on every name then reads only the columns of the characters the title holds.
+  std::vector<uint8_t> column_counts;
 };
 
 #endif  // PELKOR_CONVERSION_FOLDED_NAMES_H_
