@@ -124,7 +124,7 @@ std::optional<CoverMatch> find_best_ratio(std::string_view title, const FoldedNa
   auto consider = [&](size_t index) {
     uint64_t total = title.size() + names.lengths[index];
     if (!best.beaten_by(q_bounds[index], total, index)) return;
-    const std::string& stem = names.stems[index];
+    std::string_view stem = names.packed_stem(index);
     if (!best.beaten_by(lcs.length_with(stem, best.least_winning(total, index)), total, index)) {
       return;
     }
