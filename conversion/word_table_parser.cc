@@ -122,25 +122,30 @@ WordTableParser::Kind WordTableParser::classify(XmlName name, const XML_Char** a
     start_cell();
     return Kind::kCell;
   }
-  const char* val = find_attribute(attributes, "val", kWordNamespace, kStrictWordNamespace);
+  // Looked up only where a property needs it: most elements carry attributes that are never read.
+  auto val = [attributes] {
+    return find_attribute(attributes, "val", kWordNamespace, kStrictWordNamespace);
+  };
   switch (parent()) {
     case Kind::kRow:
       if (local == "trPr") return Kind::kRowProperties;
       break;
     case Kind::kRowProperties:
-      if (local == "gridBefore") assembler_.set_grid_before(parse_count(val, 0));
-      if (local == "gridAfter") assembler_.set_grid_after(parse_count(val, 0));
+      if (local == "gridBefore") assembler_.set_grid_before(parse_count(val(), 0));
+      if (local == "gridAfter") assembler_.set_grid_after(parse_count(val(), 0));
       break;
     case Kind::kCell:
       if (local == "tcPr") return Kind::kCellProperties;
       break;
     case Kind::kCellProperties:
-      if (local == "gridSpan") cell_span_ = parse_count(val, 1);
+      if (local == "gridSpan") cell_span_ = parse_count(val(), 1);
       if (local == "cellDel") cell_deleted_ = true;
-      if (local == "vMerge")
-        cell_merge_ = val != nullptr && std::string_view(val) == "restart"
+      if (local == "vMerge") {
+        const char* merge = val();
+        cell_merge_ = merge != nullptr && std::string_view(merge) == "restart"
                           ? VerticalMerge::kRestart
                           : VerticalMerge::kContinue;
+      }
       break;
     case Kind::kParagraph:
       if (local == "pPr") return Kind::kParagraphProperties;
