@@ -69,7 +69,7 @@ std::string rsid(size_t seed) {
 
 class DocumentWriter {
  public:
-  explicit DocumentWriter(std::ostream& out) : out_(out) {}
+  DocumentWriter(std::ostream& out, Markup markup) : out_(out), markup_(markup) {}
 
   void table(const CatalogueBook& book, size_t number) {
     revision_ = rsid(number);
@@ -113,6 +113,15 @@ class DocumentWriter {
   }
 
   void paragraph(const std::string& text, bool bold) {
+    if (markup_ == Markup::kPlain) {
+      out_ << "<w:p w:rsidR=\"" << revision_ << "\" w:rsidRDefault=\"" << revision_ << "\">";
+      if (!text.empty()) {
+        out_ << "<w:r>" << (bold ? "<w:rPr><w:b/></w:rPr>" : "")
+             << "<w:t xml:space=\"preserve\">" << escaped(text) << "</w:t></w:r>";
+      }
+      out_ << "</w:p>";
+      return;
+    }
     out_ << "<w:p w:rsidR=\"" << revision_ << "\" w:rsidRDefault=\"" << revision_
          << "\"><w:pPr><w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/>"
             "<w:rPr><w:lang w:val=\"hu-HU\"/></w:rPr></w:pPr>";
@@ -127,6 +136,7 @@ class DocumentWriter {
   }
 
   std::ostream& out_;
+  const Markup markup_;
   std::string revision_;
 };
 
@@ -141,13 +151,14 @@ void add_part(zip_t* archive, const char* name, zip_source_t* source) {
 
 }  // namespace
 
-void write_catalogue_docx(const std::vector<CatalogueBook>& books, const std::string& path) {
+void write_catalogue_docx(const std::vector<CatalogueBook>& books, const std::string& path,
+                          Markup markup) {
   std::string part_path = path + ".document.xml";
   {
     std::ofstream part(part_path, std::ios::binary | std::ios::trunc);
     if (!part) throw std::runtime_error("cannot write " + part_path);
     part << kDocumentStart;
-    DocumentWriter writer(part);
+    DocumentWriter writer(part, markup);
     for (size_t i = 0; i < books.size(); ++i) writer.table(books[i], i + 1);
     part << kDocumentEnd;
     if (!part.flush()) throw std::runtime_error("cannot write " + part_path);
