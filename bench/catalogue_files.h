@@ -8,7 +8,7 @@
 
 // How much markup surrounds the text. Formatted: every paragraph and run carries its spacing,
 // font, size and language, as when text was formatted by hand or pasted in, about 6 kB a table.
-// Plain: the text takes its looks from styles, and runs carry only bold, about 2.5 kB a table.
+// Plain: the text takes its looks from styles, and runs carry only bold, about 3 kB a table.
 enum class Markup { kFormatted, kPlain };
 
 // Writes the books as a Word document, one table per book the way a catalogue editor lays it
