@@ -9,7 +9,8 @@
 # On a machine busy with other work, REALTIME=1 (as root) runs the converter at a real-time
 # priority (chrt -f), so that its wall time is its own rather than the other processes' share.
 #
-# Builds a Release tree in build-bench/ and keeps the catalogues in build-bench/catalogues/.
+# Builds a Release tree in build-bench/ and keeps the catalogues in build-bench/catalogues/ (remove
+# that folder to generate them anew).
 set -euo pipefail
 
 runs=${1:-7}
