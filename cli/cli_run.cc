@@ -4,8 +4,10 @@
 #include <optional>
 
 #include "cli/cover_copies.h"
+#include "cli/html_report.h"
 #include "cli/options.h"
 #include "cli/report.h"
+#include "cli/report_target.h"
 #include "cli/tables_json.h"
 #include "cli/usage.h"
 #include "conversion/book_extraction.h"
@@ -20,6 +22,25 @@ void print_summary(std::ostream& out, const std::string& output_file, size_t cou
   out << "Sikeresen generálva: " << output_file << "\n" << count << " könyv feldolgozva.\n";
 }
 
+std::optional<std::string> written_output(const CliOptions& o) {
+  if (o.check) return std::nullopt;
+  return o.output_file;
+}
+
+// Refused before anything is read or written, so that a bad page path changes nothing.
+void check_page_target(const CliOptions& o) {
+  if (o.report_html) {
+    check_report_target(*o.report_html, o.docx_path, o.image_folder, written_output(o));
+  }
+}
+
+void write_page(const CliOptions& o, const Extraction& extraction, std::ostream& out) {
+  if (!o.report_html) return;
+  write_html_report(extraction,
+                    {o.docx_path, o.image_folder, *o.report_html, written_output(o), o.check});
+  out << "Borítójelentés: " << *o.report_html << "\n";
+}
+
 int run_tables(const CliOptions& o, std::ostream& out) {
   out << tables_json(read_docx_tables(o.docx_path));
   return kExitSuccess;
@@ -27,7 +48,10 @@ int run_tables(const CliOptions& o, std::ostream& out) {
 
 // Every problem of the document, each with the text the window would show for it.
 int run_check(const CliOptions& o, std::ostream& out, std::ostream& err) {
+  check_page_target(o);
   Extraction extraction = extract_books(o.docx_path, o.image_folder, true);
+  // The page is written whatever the problems: it is where they are easiest to see.
+  write_page(o, extraction, out);
   if (o.report) out << report_text(extraction);
   for (size_t i = 0; i < extraction.problems.size(); ++i) {
     if (i > 0) err << "\n";
@@ -39,10 +63,11 @@ int run_check(const CliOptions& o, std::ostream& out, std::ostream& err) {
 }
 
 int run_conversion(const CliOptions& o, std::ostream& out) {
-  if (!o.report && !o.covers_to) {
+  if (!o.report && !o.covers_to && !o.report_html) {
     print_summary(out, o.output_file, convert_catalogue(o.docx_path, o.image_folder, o.output_file));
     return kExitSuccess;
   }
+  check_page_target(o);
   // The copies are planned before the import file is written, so that a conflict changes nothing.
   std::optional<CoverCopyPlan> plan;
   Extraction extraction = convert_catalogue_in_detail(
@@ -61,6 +86,8 @@ int run_conversion(const CliOptions& o, std::ostream& out) {
     if (plan->already_there > 0) out << " (" << plan->already_there << " már ott volt)";
     out << "\n";
   }
+  // Only a completed conversion has a page; a failed one leaves its text, as the window does.
+  write_page(o, extraction, out);
   if (o.report) out << report_text(extraction);
   return kExitSuccess;
 }

@@ -19,7 +19,7 @@ void set_once(std::optional<std::string>& slot, std::string value, std::string_v
 
 void check_combinations(const CliOptions& o, bool output_given, size_t operands) {
   if (o.tables) {
-    if (o.check || o.report || o.covers_to || output_given) {
+    if (o.check || o.report || o.covers_to || o.report_html || output_given) {
       throw UsageError("a --tables mellett nem adható meg más kapcsoló.");
     }
     if (operands == 0) throw UsageError("hiányzik a Word dokumentum.");
@@ -76,6 +76,10 @@ CliOptions parse_options(const std::vector<std::string>& args) {
       set_once(o.covers_to, next_value(args, i, arg), "--covers-to");
     } else if (arg.starts_with("--covers-to=")) {
       set_once(o.covers_to, arg.substr(12), "--covers-to");
+    } else if (arg == "--report-html") {
+      set_once(o.report_html, next_value(args, i, arg), "--report-html");
+    } else if (arg.starts_with("--report-html=")) {
+      set_once(o.report_html, arg.substr(14), "--report-html");
     } else {
       throw UsageError("ismeretlen kapcsoló: " + arg);
     }

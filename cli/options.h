@@ -12,6 +12,7 @@ struct CliOptions {
   std::string image_folder;
   std::string output_file = "import.xml";  // the window's default
   std::optional<std::string> covers_to;
+  std::optional<std::string> report_html;  // the page that shows each book beside its cover
   bool check = false;
   bool report = false;
   bool tables = false;

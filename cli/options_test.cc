@@ -54,6 +54,15 @@ TEST(ParseOptions, ReadsPathsAndOptionsInAnyOrder) {
   }
 }
 
+TEST(ParseOptions, ReportHtmlNamesThePageWithOrWithoutCheck) {
+  EXPECT_EQ(parse_options({"--report-html", "-r.html", "k.docx", "képek"}).report_html, "-r.html");
+  CliOptions check = parse_options({"--check", "k.docx", "--report-html=a b.html", "képek"});
+  EXPECT_EQ(check.report_html, "a b.html");
+  EXPECT_TRUE(check.check);
+  EXPECT_EQ(check.image_folder, "képek");
+  EXPECT_EQ(parse_options({"k.docx", "képek"}).report_html, std::nullopt);
+}
+
 TEST(ParseOptions, HelpAndVersionWinOverEverythingElse) {
   EXPECT_TRUE(parse_options({"-h"}).help);
   EXPECT_TRUE(parse_options({"k.docx", "--help", "--check", "-o", "x"}).help);
@@ -82,6 +91,12 @@ TEST(ParseOptions, RefusesCommandLinesThatCannotRun) {
       {"tables alone", {"--tables", "--report", "a"},
        "a --tables mellett nem adható meg más kapcsoló."},
       {"tables without document", {"--tables"}, "hiányzik a Word dokumentum."},
+      {"tables without a page", {"--tables", "--report-html", "r.html", "a"},
+       "a --tables mellett nem adható meg más kapcsoló."},
+      {"--report-html without value", {"a", "b", "--report-html"},
+       "a(z) --report-html kapcsolóhoz érték kell."},
+      {"two pages", {"--report-html=x", "--report-html", "y", "a", "b"},
+       "a(z) --report-html kapcsoló kétszer szerepel."},
       {"empty document path", {"", "képek"},
        "a Word dokumentum és a képek mappája nem lehet üres."},
       {"empty folder", {"k.docx", ""}, "a Word dokumentum és a képek mappája nem lehet üres."},

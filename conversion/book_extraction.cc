@@ -30,6 +30,11 @@ std::string isbn_failure(size_t table_count, const std::string& title) {
 
 // Walks the tables as the reader streams them. Only rows 1 and 2 of a table are read; a row is
 // used only when it lists at least three cells.
+//
+// The reader finds some faults of a document (a damaged or cut-off part, a part that is no Word
+// document) only on its way through it. So a failure ends the reading of books but not of the
+// document: the rest is read through, and a fault found there is the failure told, as it would be
+// had the document failed to open.
 class BookTableReader : public TableVisitor {
  public:
   BookTableReader(const CoverMatcher& matcher, bool collect_problems, Extraction& out)
@@ -42,6 +47,7 @@ class BookTableReader : public TableVisitor {
   }
 
   void row(const Row& cells) override {
+    if (failure_) return;
     size_t index = row_index_++;
     if (cells.size() < 3) return;
     if (index == 1) {
@@ -52,6 +58,12 @@ class BookTableReader : public TableVisitor {
   }
 
   void end_table() override {}
+
+  // Ends the run once the whole document has been read.
+  void fail(std::string text) {
+    if (!failure_) failure_ = std::move(text);
+  }
+  const std::optional<std::string>& failure() const { return failure_; }
 
  private:
   void read_book_row(const Row& cells) {
@@ -91,7 +103,10 @@ class BookTableReader : public TableVisitor {
   }
 
   void problem(std::string text) {
-    if (!collect_problems_) throw Failure(text);
+    if (!collect_problems_) {
+      fail(std::move(text));
+      return;
+    }
     out_.problems.push_back(std::move(text));
   }
 
@@ -101,6 +116,7 @@ class BookTableReader : public TableVisitor {
   size_t table_count_ = 0;
   size_t row_index_ = 0;
   std::string current_book_title_ = kUnknownTitle;
+  std::optional<std::string> failure_;
 };
 
 }  // namespace
@@ -110,12 +126,22 @@ Extraction extract_books(const std::string& file_path, const std::string& image_
   // The document is opened first, so that a bad document fails before the folder is looked at.
   DocxDocument document(file_path);
   std::vector<std::string> file_list;
-  if (path_exists(image_folder)) file_list = list_folder(image_folder);
+  std::optional<std::string> listing_failure;
+  if (path_exists(image_folder)) {
+    // A folder that can't be listed ends the run too, once the document has been read through.
+    try {
+      file_list = list_folder(image_folder);
+    } catch (const Failure& failure) {
+      listing_failure = failure.what();
+    }
+  }
   CoverMatcher matcher(std::move(file_list));
 
   Extraction out;
   BookTableReader reader(matcher, collect_problems, out);
+  if (listing_failure) reader.fail(*listing_failure);
   document.read_tables(reader);
+  if (reader.failure()) throw Failure(*reader.failure());
   out.file_list = matcher.file_list();
   return out;
 }

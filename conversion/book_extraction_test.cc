@@ -107,6 +107,43 @@ TEST_F(BookExtraction, FailuresNameTableAndTitle) {
   EXPECT_EQ(failure_of({{kHeading, {"", "Nagy Béla", ""}}}), cover_failure(1, ""));
 }
 
+// Every entry of the folder is a candidate, whatever its kind; the folder path may be a link.
+TEST_F(BookExtraction, CoversComeFromEveryEntryOfTheFolder) {
+  namespace fs = std::filesystem;
+  fs::create_directory(dir_.file("covers/Kvantumfizika alapjai"));
+  dir_.touch("covers/.Nyári zápor.png");
+  fs::create_symlink(covers_, dir_.file("link to covers"));
+  fs::create_symlink(dir_.file("gone"), dir_.file("dangling"));
+  struct Case {
+    const char* name;
+    std::string folder;
+    const char* title;
+    const char* image;  // nullptr: the cover failure
+  } cases[] = {
+      {"sub-folder", covers_, "Kvantumfizika", "Kvantumfizika alapjai"},
+      {"hidden file", covers_, "Nyári zápor", ".Nyari zapor.png"},
+      {"folder through a link", dir_.file("link to covers"), "Nyári zápor", ".Nyari zapor.png"},
+      {"link to nothing", dir_.file("dangling"), "Nyári zápor", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string docx =
+        write_docx(dir_.file("one.docx"), {{kHeading, {"", "Kiss Anna", c.title}}});
+    if (c.image == nullptr) {
+      try {
+        process_docx_table(docx, c.folder);
+        ADD_FAILURE() << "no failure";
+      } catch (const Failure& f) {
+        EXPECT_EQ(std::string(f.what()), cover_failure(1, c.title));
+      }
+      continue;
+    }
+    Books books = process_docx_table(docx, c.folder);
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books[0].image, c.image);
+  }
+}
+
 TEST_F(BookExtraction, MissingFolderMeansNoCovers) {
   std::string docx = write_docx(dir_.file("one.docx"), {{kHeading, {"", "A", "Őszi levelek"}}});
   for (const std::string& folder : {std::string(), dir_.file("nincs ilyen")}) {
@@ -137,6 +174,39 @@ TEST_F(BookExtraction, BadDocumentFailsBeforeTheFolderIsLookedAt) {
     FAIL();
   } catch (const Failure& f) {
     EXPECT_NE(std::string(f.what()).find("nincs.docx"), std::string::npos) << f.what();
+  }
+}
+
+// The reader finds some faults only on its way through the document. Such a document is as
+// unreadable as one that fails at once: its failure is the one told, not a failure of the folder
+// or of a table read before the fault.
+TEST_F(BookExtraction, DocumentFoundBadLateFailsLikeOneThatCannotBeOpened) {
+  std::string no_cover_table = table_xml({kHeading, {"", "Nagy Béla", "Kvantumfizika"}});
+  std::string whole = document_xml(no_cover_table + table_xml({kHeading}));
+  std::string cut = whole.substr(0, whole.find(no_cover_table) + no_cover_table.size());
+  std::string spreadsheet =
+      "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>";
+  struct Case {
+    const char* name;
+    std::string main_part;
+    std::string folder;
+  } cases[] = {
+      {"cut off after a book without a cover", cut, covers_},
+      {"cut off, folder a plain file", cut, dir_.touch("plain.txt")},
+      {"spreadsheet, folder a plain file", spreadsheet, dir_.file("plain.txt")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string docx = DocxPackage::with_body("")
+                           .add("word/document.xml", c.main_part)
+                           .write(dir_.file("late.docx"));
+    try {
+      process_docx_table(docx, c.folder);
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+      EXPECT_TRUE(std::string(f.what()).starts_with("A Word dokumentum nem nyitható meg: " + docx))
+          << f.what();
+    }
   }
 }
 

@@ -62,14 +62,14 @@ void check_is_zip(const std::string& path) {
                          "újra .docx formátumban.");
     case FileKind::kLegacyWord:
       throw docx_failure(path,
-                         "Ez régi, Word 97-2003 formátumú (.doc) dokumentum; a program csak "
+                         "Ez egy régi, Word 97-2003 formátumú (.doc) dokumentum; a program csak "
                          ".docx fájlt tud olvasni.",
                          kSaveAsDocxAdvice);
     case FileKind::kLegacyOffice:
-      throw docx_failure(path, "A fájl régi, bináris Office-formátumú, és nem Word dokumentum.",
+      throw docx_failure(path, "A fájl régi, bináris Office-formátumú, de nem Word dokumentum.",
                          kChooseDocxAdvice);
     case FileKind::kRtf:
-      throw docx_failure(path, "Ez RTF formátumú fájl, nem .docx dokumentum.", kSaveAsDocxAdvice);
+      throw docx_failure(path, "Ez egy RTF formátumú fájl, nem .docx dokumentum.", kSaveAsDocxAdvice);
     case FileKind::kOther:
       break;
   }
@@ -97,8 +97,8 @@ DocxDocument::DocxDocument(const std::string& path) : impl_(std::make_unique<Imp
   std::optional<std::string> target = find_main_part_target(*impl_->package, path);
   if (!target)
     throw docx_failure(path,
-                       "A fájl zip csomag, de nincs benne Word dokumentum (hiányzik a "
-                       "dokumentumra mutató officeDocument kapcsolat).",
+                       "A fájl ZIP-archívum, de nincs benne Word dokumentum (hiányzik belőle "
+                       "a dokumentumra mutató officeDocument kapcsolat).",
                        kChooseDocxAdvice);
   impl_->main_part = resolve_package_target(*target);
   std::optional<uint64_t> index;

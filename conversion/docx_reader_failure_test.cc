@@ -1,6 +1,7 @@
 #include "conversion/docx_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -80,6 +81,13 @@ TEST(DocxReaderFailureTest, NamesThePathAndTheCause) {
        {"A fájl nem található."}},
       {"folder", [](const TempDir& d) { return d.touch("books.docx/inner") , d.file("books.docx"); },
        {"Ez egy mappa, nem fájl."}},
+      {"named pipe, which would block a reader",
+       [](const TempDir& d) {
+         std::string path = d.file("pipe.docx");
+         ::mkfifo(path.c_str(), 0600);
+         return path;
+       },
+       {"nem közönséges fájl"}},
       {"empty file", [](const TempDir& d) { return d.touch("empty.docx"); }, {"üres"}},
       {"plain text file",
        [](const TempDir& d) { return d.touch("notes.docx", "Egyszerű szöveg, nem dokumentum.\n"); },

@@ -3,13 +3,33 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "conversion/utf8.h"
 #include "testing/docx_builder.h"
 #include "testing/temp_dir.h"
 
 namespace {
+
+// `utf8` in UTF-16LE behind its byte-order mark.
+std::string utf16le_with_bom(const std::string& utf8) {
+  std::string out = "\xFF\xFE";
+  for (char32_t c : utf8_to_u32(utf8)) {
+    auto put = [&out](uint32_t unit) {
+      out += static_cast<char>(unit & 0xFF);
+      out += static_cast<char>(unit >> 8);
+    };
+    if (c < 0x10000) {
+      put(c);
+    } else {
+      put(0xD800 + ((c - 0x10000) >> 10));
+      put(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+  return out;
+}
 
 // Short forms for the body XML of the cases below.
 std::string t(const std::string& text) { return run_xml(text); }
@@ -101,6 +121,9 @@ TEST_F(DocxReaderTest, LaysCellsOutOnTheGrid) {
            tr(cell("gone") + cell("2"), "<w:del w:id=\"1\" w:author=\"x\" w:date=\"2020-01-01T00:00:00Z\"/>") +
            tr(cell("", merged) + cell("3"))),
        {{{"A", "1"}, {"", "3"}}}},
+      {"a table whose every row was deleted is gone",
+       tbl(tr(cell("old"), "<w:del w:id=\"1\" w:author=\"x\"/>")) + tbl(tr(cell("kept"))),
+       {{{"kept"}}}},
       {"an inserted row stays",
        tbl(tr(cell("new"), "<w:ins w:id=\"1\" w:author=\"x\"/>")),
        {{{"new"}}}},
@@ -318,6 +341,8 @@ TEST_F(DocxReaderTest, FindsTheMainPartThroughThePackageRelationship) {
       {"dot-dot above the root", "doc.xml", "../doc.xml"},
       {"percent-encoded", "word/my doc.xml", "word/my%20doc.xml"},
       {"name differing in case", "Word/Main.xml", "word/main.XML"},
+      {"entry stored with a leading slash", "/word/main.xml", "word/main.xml"},
+      {"entry stored with backslashes", "word\\main.xml", "word/main.xml"},
   };
   for (const PartCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -358,6 +383,12 @@ TEST_F(DocxReaderTest, AcceptsStrictByteOrderMarkAndOtherRelationshipLayouts) {
        DocxPackage::with_body("").add("word/document.xml",
                                       "\xEF\xBB\xBF" + document_xml(tbl(tr(cell("bom"))))),
        "bom"},
+      {"main part in UTF-16",
+       DocxPackage::with_body("").add(
+           "word/document.xml",
+           utf16le_with_bom(std::regex_replace(document_xml(tbl(tr(cell("ő \U0001F4DA")))),
+                                               std::regex("UTF-8"), "UTF-16"))),
+       "ő \U0001F4DA"},
       {"other prefixes, BOM and several relationships in _rels/.rels",
        DocxPackage::with_body(tbl(tr(cell("rels"))))
            .add("_rels/.rels",

@@ -41,12 +41,12 @@ WordTableParser::Kind WordTableParser::parent() const {
 
 void WordTableParser::check_root(XmlName name) {
   if (is_word(name) && name.local == "document") return;
-  std::string what = "a fő része nem Word dokumentum";
+  std::string what = "A fájl Office-csomag, de nem Word dokumentum.";
   if (name.ns == kSpreadsheetNamespace || name.local == "workbook")
-    what = "Excel-munkafüzet, nem Word dokumentum";
+    what = "Ez egy Excel-munkafüzet, nem Word dokumentum.";
   else if (name.ns == kPresentationNamespace || name.local == "presentation")
-    what = "PowerPoint-bemutató, nem Word dokumentum";
-  throw docx_failure(document_path_, "A fájl Office-csomag, de " + what + ".",
+    what = "Ez egy PowerPoint-bemutató, nem Word dokumentum.";
+  throw docx_failure(document_path_, what,
                      "Válaszd ki a könyvek táblázatait tartalmazó .docx fájlt.");
 }
 
@@ -122,7 +122,6 @@ WordTableParser::Kind WordTableParser::classify(XmlName name, const XML_Char** a
     start_cell();
     return Kind::kCell;
   }
-  // Looked up only where a property needs it: most elements carry attributes that are never read.
   auto val = [attributes] {
     return find_attribute(attributes, "val", kWordNamespace, kStrictWordNamespace);
   };
@@ -140,12 +139,10 @@ WordTableParser::Kind WordTableParser::classify(XmlName name, const XML_Char** a
     case Kind::kCellProperties:
       if (local == "gridSpan") cell_span_ = parse_count(val(), 1);
       if (local == "cellDel") cell_deleted_ = true;
-      if (local == "vMerge") {
-        const char* merge = val();
-        cell_merge_ = merge != nullptr && std::string_view(merge) == "restart"
+      if (local == "vMerge")
+        cell_merge_ = val() != nullptr && std::string_view(val()) == "restart"
                           ? VerticalMerge::kRestart
                           : VerticalMerge::kContinue;
-      }
       break;
     case Kind::kParagraph:
       if (local == "pPr") return Kind::kParagraphProperties;
@@ -182,9 +179,19 @@ void WordTableParser::characters(std::string_view text) {
   if (passed_depth_ == 0 && parent() == Kind::kText) append(text);
 }
 
+// The visitor hears of a table only with its first row that stays, or at its end when it has no
+// rows at all: a table whose every row was deleted as a tracked change is gone once the changes
+// are accepted, and must not count.
 void WordTableParser::start_table() {
   in_table_ = true;
+  table_announced_ = false;
+  table_had_rows_ = false;
   assembler_.begin_table();
+}
+
+void WordTableParser::announce_table() {
+  if (table_announced_) return;
+  table_announced_ = true;
   visitor_.begin_table();
 }
 
@@ -222,11 +229,15 @@ void WordTableParser::end_of(Kind kind) {
       break;
     case Kind::kTable:
       in_table_ = false;
-      visitor_.end_table();
+      if (!table_had_rows_) announce_table();
+      if (table_announced_) visitor_.end_table();
       break;
     case Kind::kRow:
       in_row_ = false;
-      if (!row_deleted_) visitor_.row(assembler_.finish_row());
+      table_had_rows_ = true;
+      if (row_deleted_) break;
+      announce_table();
+      visitor_.row(assembler_.finish_row());
       break;
     case Kind::kCell:
       in_cell_ = false;

@@ -49,6 +49,7 @@ class WordTableParser : public XmlContentHandler {
   Kind parent() const;
 
   void start_table();
+  void announce_table();
   void start_row();
   void start_cell();
   void start_paragraph();
@@ -75,6 +76,10 @@ class WordTableParser : public XmlContentHandler {
   bool in_table_ = false;
   bool in_row_ = false;
   bool in_cell_ = false;
+
+  // The table being read.
+  bool table_announced_ = false;  // the visitor has had begin_table()
+  bool table_had_rows_ = false;
 
   // The row being read.
   RowAssembler assembler_;

@@ -41,13 +41,13 @@ Failure zip_failure(const std::string& path, int code, const std::string& part) 
                             kResaveAdvice);
       break;
     case ZIP_ER_MULTIDISK:
-      return docx_failure(path, "A fájl több részre osztott zip archívum, nem Word dokumentum.");
+      return docx_failure(path, "A fájl több részre osztott ZIP-archívum, nem Word dokumentum.");
     default:  // NOZIP, INCONS, EOF and the like
       break;
   }
   return docx_failure(path,
-                      "A dokumentum sérült: a zip csomag" + where +
-                          " hibás vagy csonka (például félbeszakadt letöltés vagy másolás).",
+                      "A dokumentum sérült: a ZIP-archívuma" + where +
+                          " hibás vagy csonka (például félbeszakadt letöltés vagy másolás miatt).",
                       kResaveAdvice);
 }
 
@@ -62,10 +62,17 @@ ZipPackage::ZipPackage(const std::string& path) : path_(path) {
 ZipPackage::~ZipPackage() { zip_discard(archive_); }
 
 std::optional<uint64_t> ZipPackage::find(const std::string& name) const {
-  zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_ENC_RAW);
-  if (index < 0) index = zip_name_locate(archive_, name.c_str(), ZIP_FL_ENC_RAW | ZIP_FL_NOCASE);
-  if (index < 0) return std::nullopt;
-  return static_cast<uint64_t>(index);
+  // Some writers store names with a leading slash or with Windows separators.
+  std::string backslashed = name;
+  for (char& c : backslashed)
+    if (c == '/') c = '\\';
+  for (const std::string& candidate : {name, "/" + name, backslashed}) {
+    for (zip_flags_t flags : {ZIP_FL_ENC_RAW, ZIP_FL_ENC_RAW | ZIP_FL_NOCASE}) {
+      zip_int64_t index = zip_name_locate(archive_, candidate.c_str(), flags);
+      if (index >= 0) return static_cast<uint64_t>(index);
+    }
+  }
+  return std::nullopt;
 }
 
 void ZipPackage::read(uint64_t index, const std::string& name,

@@ -20,8 +20,9 @@ class ZipPackage {
   ZipPackage& operator=(const ZipPackage&) = delete;
 
   // The entry named `name`. Part names are case-insensitive, so a name that differs only in case
-  // is taken when there is no exact match. Names are compared as stored in the central
-  // directory; a Unicode path extra field (which Word never reads) cannot rename an entry.
+  // is taken when there is no exact match; so is one stored with a leading "/" or with "\\" as
+  // separator. Names are compared as stored in the central directory; a Unicode path extra field
+  // (which Word never reads) cannot rename an entry.
   std::optional<uint64_t> find(const std::string& name) const;
 
   // Inflates the entry and passes its bytes on in chunks as they come. A CRC mismatch or damaged

@@ -55,6 +55,7 @@ class App {
   std::string img_;
   std::string start_btn_;
   int dialogs_opened_ = 0;
+  bool dialog_pending_ = false;  // a dialog is shown but does not hold the grab yet
 };
 
 #endif  // PELKOR_WINDOW_APP_H_

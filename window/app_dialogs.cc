@@ -7,12 +7,32 @@
 #include "window/dialog_look.h"
 #include "window/tcl_interp.h"
 
+namespace {
+
+// Marks a dialog as on its way until it holds the grab, also when that fails.
+class PendingDialog {
+ public:
+  explicit PendingDialog(bool& flag) : flag_(flag) { flag_ = true; }
+  ~PendingDialog() { flag_ = false; }
+  PendingDialog(const PendingDialog&) = delete;
+  PendingDialog& operator=(const PendingDialog&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
 // The Information and About dialogs: twins built by one builder, differing only in their look.
 void App::show_info() { open_dialog(info_dialog_look()); }
 void App::show_about() { open_dialog(about_dialog_look()); }
 void App::open_project_page() { desktop_.open_url(project_url()); }
 
 void App::open_dialog(const DialogLook& look) {
+  // Waiting for the dialog to show lets events through before it holds the grab. A click that
+  // arrives then, the second press of a double click say, would open a second dialog, and closing
+  // either would free the main window while the other still stands.
+  if (dialog_pending_) return;
   // Every click builds a new dialog; a name of its own keeps it apart from one closing meanwhile.
   std::string dialog = ".dialog" + std::to_string(++dialogs_opened_);
   root_.call({"toplevel", dialog});
@@ -20,8 +40,11 @@ void App::open_dialog(const DialogLook& look) {
   root_.call({"wm", "geometry", dialog, look.size});
   root_.call({"wm", "resizable", dialog, "0", "0"});
   root_.call({"wm", "transient", dialog, "."});
-  root_.call({"tkwait", "visibility", dialog});
-  root_.call({"grab", "set", dialog});
+  {
+    PendingDialog pending(dialog_pending_);
+    root_.call({"tkwait", "visibility", dialog});
+    root_.call({"grab", "set", dialog});
+  }
   try {
     // Without a loaded icon the image does not exist and Tk refuses; a dialog goes without.
     root_.call({"wm", "iconphoto", dialog, kIconImage});

@@ -212,6 +212,19 @@ TEST_F(DialogTest, WindowManagerCloseReleasesTheGrabToo) {
   EXPECT_EQ(tk({"grab", "current"}), "");
 }
 
+TEST_F(DialogTest, ClickArrivingWhileADialogIsBuiltOpensNoSecond) {
+  // The second press of a double click waits in the queue while the first builds its dialog.
+  tk({"event", "generate", ".info_link", "<ButtonPress-1>", "-x", "2", "-y", "2", "-when", "tail"});
+  app->show_about();
+  tk({"update"});
+  std::vector<std::string> dialogs;
+  for (const std::string& child : split_words(tk({"winfo", "children", "."})))
+    if (tk({"winfo", "class", child}) == "Toplevel") dialogs.push_back(child);
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(tk({"wm", "title", dialogs[0]}), "Névjegy");
+  EXPECT_EQ(tk({"grab", "current"}), dialogs[0]);
+}
+
 class DialogWithoutIconTest : public DialogTest {
  protected:
   void SetUp() override {

@@ -1,0 +1,30 @@
+#ifndef PELKOR_CLI_COVER_DOUBTS_H_
+#define PELKOR_CLI_COVER_DOUBTS_H_
+
+#include <vector>
+
+#include "conversion/book_extraction.h"
+
+// What makes a found cover worth a second look. The matcher takes the first entry that passes a
+// containment test, or the best ratio above 0.45, so a wrong picture is found as readily as the
+// right one when names are short or titles alike.
+struct CoverDoubts {
+  // A ratio match below 0.6 (2·M / T < 0.6): a near miss of another title wins as easily.
+  bool low_ratio = false;
+  // The contained side of a containment match (the folded stem, or the folded title) has three
+  // characters or fewer, and the two folded texts differ: "a.jpg" is in almost every title, and an
+  // empty stem or title is in all of them.
+  bool short_match = false;
+  // Table numbers of every book that got the same entry, this one included; empty when the entry
+  // went to this book alone.
+  std::vector<size_t> shared_with;
+
+  bool weak() const { return low_ratio || short_match || !shared_with.empty(); }
+};
+
+bool is_low_ratio(const CoverMatch& match);
+
+// One CoverDoubts per book of the extraction, in the same order. A book without a cover has none.
+std::vector<CoverDoubts> cover_doubts(const Extraction& extraction);
+
+#endif  // PELKOR_CLI_COVER_DOUBTS_H_

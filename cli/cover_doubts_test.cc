@@ -1,0 +1,75 @@
+#include "cli/cover_doubts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Matched {
+  std::string title;
+  std::string entry;
+  CoverMatch match;
+};
+
+Extraction extraction_of(const std::vector<Matched>& books) {
+  Extraction e;
+  for (const Matched& m : books) {
+    Book book;
+    book.author = "Ismeretlen";
+    book.title = m.title;
+    e.books.push_back(book);
+    e.covers.push_back({e.books.size(), m.match, m.entry});
+  }
+  return e;
+}
+
+TEST(IsLowRatio, BelowSixTenthsExactly) {
+  EXPECT_TRUE(is_low_ratio({0, MatchKind::kRatio, 6, 25}));    // 0.48
+  EXPECT_TRUE(is_low_ratio({0, MatchKind::kRatio, 29, 100}));  // 0.58
+  EXPECT_FALSE(is_low_ratio({0, MatchKind::kRatio, 3, 10}));   // 0.6 exactly
+  EXPECT_FALSE(is_low_ratio({0, MatchKind::kRatio, 6, 15}));   // 0.8
+  EXPECT_FALSE(is_low_ratio({0, MatchKind::kStemInTitle, 0, 0}));
+}
+
+TEST(CoverDoubts, ShortContainedSideUnlessBothFoldTheSame) {
+  struct Case {
+    const char* name;
+    Matched book;
+    bool short_match;
+  } cases[] = {
+      {"one-letter stem", {"A régi ház titka", "a.jpg", {0, MatchKind::kStemInTitle, 0, 0}}, true},
+      {"three letters", {"Kis lovak útja", "Lov.png", {0, MatchKind::kStemInTitle, 0, 0}}, true},
+      {"four letters", {"Édes Anna", "Anna.JPG", {0, MatchKind::kStemInTitle, 0, 0}}, false},
+      {"empty stem", {"Őszi levelek", "___.jpg", {0, MatchKind::kStemInTitle, 0, 0}}, true},
+      {"short title in a long stem",
+       {"Ég", "Egri csillagok.jpg", {0, MatchKind::kTitleInStem, 0, 0}}, true},
+      {"empty title", {"Книга", "Thumbs.db", {0, MatchKind::kTitleInStem, 0, 0}}, true},
+      {"short but the same", {"Ég!", "ÉG.png", {0, MatchKind::kStemInTitle, 0, 0}}, false},
+      {"long title in stem",
+       {"Az ajtó", "Az ajtó #1.png", {0, MatchKind::kTitleInStem, 0, 0}}, false},
+      {"ratio", {"ab", "abc.png", {0, MatchKind::kRatio, 2, 5}}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<CoverDoubts> doubts = cover_doubts(extraction_of({c.book}));
+    EXPECT_EQ(doubts[0].short_match, c.short_match) << c.name;
+    EXPECT_EQ(doubts[0].weak(), c.short_match) << c.name;
+  }
+}
+
+TEST(CoverDoubts, OneEntryForSeveralBooksMarksEachOfThem) {
+  const CoverMatch egri{2, MatchKind::kStemInTitle, 0, 0};
+  Extraction e = extraction_of({{"Egri csillagok I.", "Egri csillagok.jpg", egri},
+                                {"Az ajtó", "Az ajtó.png", {0, MatchKind::kStemInTitle, 0, 0}},
+                                {"Egri csillagok II.", "Egri csillagok.jpg", egri}});
+  e.covers[2].table_number = 5;
+  e.books.push_back(e.books[1]);
+  e.covers.push_back({6, std::nullopt, ""});  // no cover: no doubts, and shares nothing
+  std::vector<CoverDoubts> doubts = cover_doubts(e);
+  ASSERT_EQ(doubts.size(), 4u);
+  EXPECT_EQ(doubts[0].shared_with, (std::vector<size_t>{1, 5}));
+  EXPECT_EQ(doubts[2].shared_with, (std::vector<size_t>{1, 5}));
+  EXPECT_TRUE(doubts[0].weak());
+  EXPECT_FALSE(doubts[1].weak());
+  EXPECT_FALSE(doubts[3].weak());
+}
+
+}  // namespace

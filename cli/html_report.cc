@@ -1,0 +1,247 @@
+#include "cli/html_report.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "cli/cover_copies.h"
+#include "cli/cover_doubts.h"
+#include "cli/html_escape.h"
+#include "cli/html_report_style.h"
+#include "cli/picture_source.h"
+#include "cli/report.h"
+#include "cli/text_file.h"
+#include "conversion/cover_matching.h"
+
+namespace {
+
+const char* const kPictureExtensions[] = {".jpg", ".jpeg", ".png", ".gif", ".webp", ".bmp"};
+
+std::string escaped(std::string_view text) {
+  return html_escape(text);
+}
+
+bool has_picture_extension(std::string_view name) {
+  std::string extension(split_stem_extension(name).extension);
+  for (char& c : extension) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return std::find(std::begin(kPictureExtensions), std::end(kPictureExtensions), extension) !=
+         std::end(kPictureExtensions);
+}
+
+std::string kind_text(MatchKind kind) {
+  switch (kind) {
+    case MatchKind::kStemInTitle: return "a fájlnév benne van a címben";
+    case MatchKind::kTitleInStem: return "a cím benne van a fájlnévben";
+    case MatchKind::kRatio: return "hasonlóság";
+  }
+  return "";
+}
+
+std::string table_list(const std::vector<size_t>& tables) {
+  std::string out;
+  for (size_t t : tables) {
+    if (!out.empty()) out += ", ";
+    out += std::to_string(t) + ".";
+  }
+  return out;
+}
+
+class ReportBuilder {
+ public:
+  ReportBuilder(const Extraction& extraction, const HtmlReportSettings& settings)
+      : extraction_(extraction), settings_(settings), doubts_(cover_doubts(extraction)) {
+    std::filesystem::path page(settings.page_path);
+    page_folder_ = page.parent_path().string();
+    if (page_folder_.empty()) page_folder_ = ".";
+  }
+
+  std::string build() {
+    out_ += "<!DOCTYPE html>\n<html lang=\"hu\">\n<head>\n<meta charset=\"utf-8\" />\n";
+    out_ += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\" />\n";
+    out_ += "<title>Borítók – " +
+            escaped(std::filesystem::path(settings_.docx_path).filename().string()) +
+            "</title>\n<style>" + std::string(kReportStyle) + "</style>\n</head>\n<body>\n";
+    header();
+    summary();
+    if (settings_.check && !extraction_.problems.empty()) problems();
+    books();
+    unmatched();
+    out_ += "</body>\n</html>\n";
+    return std::move(out_);
+  }
+
+ private:
+  void header() {
+    out_ += "<h1>Borítóképek ellenőrzése</h1>\n<p class=\"source\">Dokumentum: <span id=\"docx\">" +
+            escaped(settings_.docx_path) + "</span><br />Képek mappája: <span id=\"folder\">" +
+            escaped(settings_.image_folder) + "</span><br />";
+    if (settings_.output_file) {
+      out_ += "XML fájl: <span id=\"output\">" + escaped(*settings_.output_file) + "</span>";
+    } else {
+      out_ += "Csak ellenőrzés: XML fájl nem készült.";
+    }
+    out_ += "</p>\n";
+  }
+
+  void summary_row(const char* id, const char* row_class, const char* label, size_t count) {
+    out_ += std::string("<tr id=\"") + id + "\"" +
+            (*row_class && count > 0 ? std::string(" class=\"") + row_class + "\"" : "") + "><th>" +
+            label + "</th><td>" + std::to_string(count) + "</td></tr>\n";
+  }
+
+  void summary() {
+    size_t containment = 0, ratio = 0, weak = 0, no_cover = 0, no_isbn = 0;
+    for (size_t i = 0; i < extraction_.books.size(); ++i) {
+      const auto& match = extraction_.covers[i].match;
+      if (!match) {
+        ++no_cover;
+      } else if (match->kind == MatchKind::kRatio) {
+        ++ratio;
+      } else {
+        ++containment;
+      }
+      if (doubts_[i].weak()) ++weak;
+      if (extraction_.books[i].isbn.empty()) ++no_isbn;
+    }
+    out_ += "<table class=\"summary\">\n";
+    summary_row("count-books", "", "Könyvek", extraction_.books.size());
+    summary_row("count-containment", "", "Borító névegyezéssel (tartalmazás)", containment);
+    summary_row("count-ratio", "", "Borító hasonlóság alapján", ratio);
+    summary_row("count-weak", "weak", "Gyenge, ellenőrizendő egyezés", weak);
+    summary_row("count-no-cover", "missing", "Hiányzó borítókép", no_cover);
+    summary_row("count-no-isbn", "missing", "Hiányzó ISBN", no_isbn);
+    out_ +=
+        "</table>\n<p class=\"legend\">A sárga sorok borítója gyenge egyezésből jött: "
+        "0,6 alatti hasonlóság, legfeljebb három betűs egyezés, vagy több könyv ugyanazt a "
+        "képet kapta. Ezeket érdemes szemmel megnézni. A piros sorokból hiányzik a "
+        "borítókép vagy az ISBN.</p>\n";
+  }
+
+  void problems() {
+    out_ += "<h2>Hibák</h2>\n<ol class=\"problems\">\n";
+    for (const std::string& problem : extraction_.problems) {
+      out_ += "<li class=\"problem\">" + escaped(problem) + "</li>\n";
+    }
+    out_ += "</ol>\n";
+  }
+
+  bool has_problem(size_t i) const {
+    return !extraction_.covers[i].match || extraction_.books[i].isbn.empty();
+  }
+
+  // Table order; with --check the books that stop a conversion come first.
+  std::vector<size_t> book_order() const {
+    std::vector<size_t> order(extraction_.books.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (settings_.check) {
+      std::stable_partition(order.begin(), order.end(), [&](size_t i) { return has_problem(i); });
+    }
+    return order;
+  }
+
+  void books() {
+    out_ +=
+        "<h2>Könyvek</h2>\n<table class=\"books\">\n<thead><tr><th>Borító</th><th>Táblázat</th>"
+        "<th>Cím és szerző</th><th>ISBN</th><th>Kép a mappában</th><th>Tisztított név</th>"
+        "<th>Egyezés</th><th>Jelzés</th></tr></thead>\n<tbody>\n";
+    for (size_t i : book_order()) book_row(i);
+    out_ += "</tbody>\n</table>\n";
+  }
+
+  void mark(const char* kind, const std::string& text) {
+    out_ += std::string("<span class=\"mark ") + kind + "\">" + text + "</span>";
+  }
+
+  void book_row(size_t i) {
+    const Book& book = extraction_.books[i];
+    const BookCover& cover = extraction_.covers[i];
+    const CoverDoubts& doubts = doubts_[i];
+    std::string row_class = "book";
+    if (doubts.weak()) row_class += " weak";
+    if (has_problem(i)) row_class += " missing";
+    std::string table = std::to_string(cover.table_number);
+    out_ += "<tr class=\"" + row_class + "\" id=\"table-" + table + "\">\n<td class=\"thumb\">";
+    if (cover.match) {
+      std::string src =
+          picture_source(join_path(settings_.image_folder, cover.entry), page_folder_);
+      out_ += "<img src=\"" + escaped(src) + "\" alt=\"" + escaped(cover.entry) + "\" />";
+    } else {
+      out_ += "<span class=\"nopic\">nincs kép</span>";
+    }
+    out_ += "</td>\n<td class=\"table-number\">" + table + "</td>\n<td><div class=\"title\">" +
+            escaped(book.title) + "</div><div class=\"author\">" + escaped(book.author) +
+            "</div></td>\n<td class=\"isbn\">" + escaped(book.isbn) +
+            "</td>\n<td class=\"entry\">" + escaped(cover.entry) + "</td>\n<td class=\"cleaned\">" +
+            escaped(book.image) + "</td>\n<td class=\"match\">";
+    if (cover.match) {
+      out_ += "<span class=\"match-kind\">" + kind_text(cover.match->kind) +
+              "</span> <code class=\"match-code\">" + escaped(match_description(*cover.match)) +
+              "</code>";
+    }
+    out_ += "</td>\n<td class=\"marks\">";
+    if (!cover.match) mark("no-cover", "nincs borítókép");
+    if (book.isbn.empty()) mark("no-isbn", "nincs ISBN");
+    if (doubts.low_ratio) mark("low-ratio", "gyenge hasonlóság (0,6 alatt)");
+    if (doubts.short_match) mark("short-match", "rövid egyezés (legfeljebb 3 betű)");
+    if (!doubts.shared_with.empty()) {
+      mark("shared", "közös kép: " + table_list(doubts.shared_with) + " táblázat");
+    }
+    out_ += "</td>\n</tr>\n";
+  }
+
+  // Entries that no book got. Only names with a picture's extension are shown as pictures: the
+  // rest (Thumbs.db, sub-folders, documents) are rarely a mistyped title, and are only named.
+  void unmatched() {
+    std::set<size_t> matched;
+    for (const BookCover& cover : extraction_.covers) {
+      if (cover.match) matched.insert(cover.match->index);
+    }
+    std::vector<size_t> pictures, others;
+    for (size_t i = 0; i < extraction_.file_list.size(); ++i) {
+      if (matched.count(i)) continue;
+      (has_picture_extension(extraction_.file_list[i]) ? pictures : others).push_back(i);
+    }
+    out_ += "<h2 id=\"unmatched\">Képek, amelyeket egy könyv sem kapott meg</h2>\n";
+    if (pictures.empty()) {
+      out_ += "<p>Nincs ilyen kép.</p>\n";
+    } else {
+      out_ += "<p>Ezek gyakran elgépelt címre utalnak.</p>\n<ul class=\"unmatched-list\">\n";
+      for (size_t i : pictures) {
+        const std::string& name = extraction_.file_list[i];
+        std::string src = picture_source(join_path(settings_.image_folder, name), page_folder_);
+        out_ += "<li class=\"unmatched\"><img src=\"" + escaped(src) + "\" alt=\"" + escaped(name) +
+                "\" /><br /><span class=\"entry\">" + escaped(name) + "</span></li>\n";
+      }
+      out_ += "</ul>\n";
+    }
+    if (!others.empty()) {
+      out_ +=
+          "<p class=\"others\">A mappa további, nem kép bejegyzései, amelyeket egy könyv "
+          "sem kapott meg:</p>\n<ul class=\"others-list\">\n";
+      for (size_t i : others) {
+        out_ += "<li class=\"other\">" + escaped(extraction_.file_list[i]) + "</li>\n";
+      }
+      out_ += "</ul>\n";
+    }
+  }
+
+  const Extraction& extraction_;
+  const HtmlReportSettings& settings_;
+  std::vector<CoverDoubts> doubts_;
+  std::string page_folder_;
+  std::string out_;
+};
+
+}  // namespace
+
+std::string html_report(const Extraction& extraction, const HtmlReportSettings& settings) {
+  return ReportBuilder(extraction, settings).build();
+}
+
+void write_html_report(const Extraction& extraction, const HtmlReportSettings& settings) {
+  write_text_file(settings.page_path, html_report(extraction, settings), "A HTML jelentés");
+}

@@ -1,0 +1,289 @@
+#include "cli/html_report.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "testing/docx_builder.h"
+#include "testing/run_program.h"
+#include "testing/temp_dir.h"
+#include "testing/test_paths.h"
+#include "testing/xml_tree.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kPng = "\x89PNG\r\n\x1A\n";
+const std::string kJpeg = "\xFF\xD8\xFF\xE0";
+const std::string kHostileTitle = "Kis \"Vakond\" & <script>alert('x')</script>";
+const std::string kHostileAuthor = "O'Brien & <b>Társa</b>";
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+TableTexts book_table(const std::string& author, const std::string& title,
+                      const std::string& isbn) {
+  return {{"Sorszám", "Szerző", "Cím", "Kiadó"},
+          {"1.", author, title, "Móra"},
+          {"Leírás.", "", isbn.empty() ? "Nincs szám." : "ISBN: " + isbn}};
+}
+
+// What one row of the page must say about a book.
+struct ExpectedRow {
+  std::string table;
+  std::string title;
+  std::string entry;
+  std::string cleaned;
+  std::string match_code;
+  std::set<std::string> marks;
+};
+
+// A catalogue whose every book meets its cover in one way only, whatever order the folder lists
+// its entries in: strong and weak containment, strong and weak ratios, one file for two books, a
+// title full of markup.
+class HtmlReportRun : public ::testing::Test {
+ protected:
+  HtmlReportRun() {
+    picture("Az ajtó #1%.png", kPng + std::string(70 * 1024, 'x'));  // too big to embed
+    picture("Anna.JPG", kPng + "édes anna");                       // a PNG despite its name
+    picture("koszivu_ember.jpg", kJpeg + "jókai");
+    picture("Tüske 1957 kiadás.jpg", kJpeg + "tüskevár");
+    picture("Ló.png", kPng + "ló");
+    picture("Egri csillagok.jpg", kJpeg + "egri");
+    picture("Kis \"Vakond\" & <script>.png", kPng + "vakond");
+    picture("Sorstalanság.JPEG", kJpeg + "sorstalanság");  // extensions in any case
+    picture("Thumbs.db", "no picture");
+    fs::create_directory(fs::path(covers_) / "régi");
+    fs::create_directory(dir_.path() / "out");
+  }
+
+  void picture(const std::string& name, const std::string& bytes) {
+    dir_.touch("képek/" + name, bytes);
+  }
+
+  std::string catalogue(bool with_problems) {
+    std::vector<TableTexts> tables = {
+        book_table("Szabó Magda", "Az ajtó", "9789631433282"),
+        book_table("Kosztolányi Dezső", "Édes Anna", "9789632276543"),
+        book_table("Jókai Mór", "Kőszívű ember fiai", "9789632279636"),
+        book_table("Fekete István", "Tüskevár", "9789634150155"),
+        book_table("Ismeretlen", "Kis lovak útja", "1234"),
+        book_table("Gárdonyi Géza", "Egri csillagok I.", "9789634152159"),
+        book_table("Gárdonyi Géza", "Egri csillagok II.", "9789634152160"),
+        book_table(kHostileAuthor, kHostileTitle, "42"),
+    };
+    if (with_problems) {
+      picture("Abigél.gif", "GIF89a");
+      tables.push_back(book_table("Valaki", "Hiányzó könyv", "999"));
+      tables.push_back(book_table("Szabó Magda", "Abigél", ""));
+    }
+    return write_docx(dir_.file("könyvek.docx"), tables);
+  }
+
+  ProgramResult run(const std::vector<std::string>& options, bool with_problems) {
+    std::vector<std::string> args = options;
+    args.push_back(catalogue(with_problems));
+    args.push_back(covers_);
+    return run_program(cli_path(), args, dir_.path().string());
+  }
+
+  std::string page_path() const { return dir_.file("out/borítók.html"); }
+
+  static std::vector<ExpectedRow> strong_and_weak_rows() {
+    return {
+        {"1", "Az ajtó", "Az ajtó #1%.png", "Az ajto 1.png", "title in stem", {}},
+        {"2", "Édes Anna", "Anna.JPG", "Anna.JPG", "stem in title", {}},
+        {"3", "Kőszívű ember fiai", "koszivu_ember.jpg", "koszivu_ember.jpg", "0.8000", {}},
+        {"4", "Tüskevár", "Tüske 1957 kiadás.jpg", "Tuske 1957 kiadas.jpg", "0.4800",
+         {"low-ratio"}},
+        {"5", "Kis lovak útja", "Ló.png", "Lo.png", "stem in title", {"short-match"}},
+        {"6", "Egri csillagok I.", "Egri csillagok.jpg", "Egri csillagok.jpg", "stem in title",
+         {"shared"}},
+        {"7", "Egri csillagok II.", "Egri csillagok.jpg", "Egri csillagok.jpg", "stem in title",
+         {"shared"}},
+        {"8", kHostileTitle, "Kis \"Vakond\" & <script>.png", "Kis Vakond  script.png",
+         "stem in title", {}},
+    };
+  }
+
+  TempDir dir_;
+  std::string covers_ = dir_.file("képek");
+};
+
+std::set<std::string> marks_of(const XmlNode& row) {
+  std::set<std::string> marks;
+  for (const XmlNode* mark : row.with_class("mark")) {
+    std::istringstream words(mark->attribute("class"));
+    std::string word;
+    while (words >> word) {
+      if (word != "mark") marks.insert(word);
+    }
+    EXPECT_FALSE(mark->text_content().empty()) << "a mark must be visible";
+  }
+  return marks;
+}
+
+void expect_rows(const XmlNode& page, const std::vector<ExpectedRow>& expected) {
+  std::vector<const XmlNode*> rows = page.find_all(
+      [](const XmlNode& n) { return n.name == "tr" && n.has_class("book"); });
+  ASSERT_EQ(rows.size(), expected.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const XmlNode& row = *rows[i];
+    const ExpectedRow& want = expected[i];
+    SCOPED_TRACE("row " + std::to_string(i) + ", table " + want.table);
+    EXPECT_EQ(row.text_of_class("table-number"), want.table);
+    EXPECT_EQ(row.text_of_class("title"), want.title);
+    EXPECT_EQ(row.text_of_class("entry"), want.entry);
+    EXPECT_EQ(row.text_of_class("cleaned"), want.cleaned);
+    EXPECT_EQ(row.with_class("match-code").empty() ? "" : row.text_of_class("match-code"),
+              want.match_code);
+    EXPECT_EQ(marks_of(row), want.marks);
+    bool weak = want.marks.count("low-ratio") || want.marks.count("short-match") ||
+                want.marks.count("shared");
+    EXPECT_EQ(row.has_class("weak"), weak);
+    EXPECT_EQ(row.has_class("missing"), want.marks.count("no-cover") || want.marks.count("no-isbn"));
+  }
+}
+
+std::string summary_count(const XmlNode& page, const std::string& id) {
+  const XmlNode* row = page.element_with_id(id);
+  if (!row) return "(no " + id + ")";
+  auto cells = row->elements_named("td");
+  return cells.size() == 1 ? cells[0]->text_content() : "(cells)";
+}
+
+const XmlNode* image_of(const XmlNode& page, const std::string& table) {
+  const XmlNode* row = page.element_with_id("table-" + table);
+  if (!row) return nullptr;
+  auto images = row->elements_named("img");
+  return images.size() == 1 ? images[0] : nullptr;
+}
+
+TEST_F(HtmlReportRun, ShowsEveryBookWithItsCoverAndMarksTheWeakOnes) {
+  ProgramResult result = run({"--report-html", page_path(), "-o", "import.xml"}, false);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_TRUE(fs::exists(dir_.file("import.xml")));
+  EXPECT_NE(result.out.find("Borítójelentés: " + page_path()), std::string::npos) << result.out;
+  XmlNode page = parse_xml_tree(read_file(page_path()));
+
+  EXPECT_EQ(page.name, "html");
+  EXPECT_EQ(page.attribute("lang"), "hu");
+  auto metas = page.find_all([](const XmlNode& n) { return n.attribute("charset") == "utf-8"; });
+  EXPECT_EQ(metas.size(), 1u);
+  expect_rows(page, strong_and_weak_rows());
+
+  EXPECT_EQ(summary_count(page, "count-books"), "8");
+  EXPECT_EQ(summary_count(page, "count-containment"), "6");
+  EXPECT_EQ(summary_count(page, "count-ratio"), "2");
+  EXPECT_EQ(summary_count(page, "count-weak"), "4");
+  EXPECT_EQ(summary_count(page, "count-no-cover"), "0");
+
+  // Small pictures travel inside the page, told by their bytes; big ones are linked relative to
+  // the page, every segment percent-encoded.
+  const XmlNode* anna = image_of(page, "2");
+  ASSERT_TRUE(anna);
+  EXPECT_TRUE(anna->attribute("src").starts_with("data:image/png;base64,")) << anna->attribute("src");
+  const XmlNode* ajto = image_of(page, "1");
+  ASSERT_TRUE(ajto);
+  EXPECT_EQ(ajto->attribute("src"), "../k%C3%A9pek/Az%20ajt%C3%B3%20%231%25.png");
+  EXPECT_EQ(ajto->attribute("alt"), "Az ajtó #1%.png");
+
+  // Only pictures that no book got are shown at the end; other entries are only named.
+  std::vector<std::string> unmatched;
+  for (const XmlNode* item : page.with_class("unmatched")) {
+    unmatched.push_back(item->text_of_class("entry"));
+    EXPECT_EQ(item->elements_named("img").size(), 1u);
+  }
+  EXPECT_EQ(unmatched, std::vector<std::string>{"Sorstalanság.JPEG"});
+  std::set<std::string> others;
+  for (const XmlNode* other : page.with_class("other")) others.insert(other->text_content());
+  EXPECT_EQ(others, (std::set<std::string>{"Thumbs.db", "régi"}));
+}
+
+TEST_F(HtmlReportRun, TextsFromTheDocumentAndTheFolderNeverBecomeMarkup) {
+  ProgramResult result = run({"--report-html", page_path()}, false);
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  XmlNode page = parse_xml_tree(read_file(page_path()));
+  EXPECT_TRUE(page.elements_named("script").empty());
+  EXPECT_TRUE(page.elements_named("b").empty());
+  const XmlNode* row = page.element_with_id("table-8");
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->text_of_class("title"), kHostileTitle);
+  EXPECT_EQ(row->text_of_class("author"), kHostileAuthor);
+  const XmlNode* image = image_of(page, "8");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->attribute("alt"), "Kis \"Vakond\" & <script>.png");
+  // The page's title names the document, escaped like the rest.
+  EXPECT_EQ(page.elements_named("title").at(0)->text_content(), "Borítók – könyvek.docx");
+}
+
+TEST_F(HtmlReportRun, CheckPutsTheBooksThatStopAConversionFirst) {
+  ProgramResult result = run({"--check", "--report-html", page_path()}, true);
+  EXPECT_EQ(result.exit_code, 1) << result.err;
+  XmlNode page = parse_xml_tree(read_file(page_path()));
+  std::vector<ExpectedRow> rows = {
+      {"9", "Hiányzó könyv", "", "", "", {"no-cover"}},
+      {"10", "Abigél", "Abigél.gif", "Abigel.gif", "stem in title", {"no-isbn"}},
+  };
+  for (const ExpectedRow& row : strong_and_weak_rows()) rows.push_back(row);
+  expect_rows(page, rows);
+  EXPECT_EQ(page.with_class("problem").size(), 2u);
+  EXPECT_TRUE(page.element_with_id("table-9")->elements_named("img").empty());
+  EXPECT_EQ(summary_count(page, "count-books"), "10");
+  EXPECT_EQ(summary_count(page, "count-containment"), "7");
+  EXPECT_EQ(summary_count(page, "count-no-cover"), "1");
+  EXPECT_EQ(summary_count(page, "count-no-isbn"), "1");
+  EXPECT_FALSE(page.element_with_id("output"));
+}
+
+TEST_F(HtmlReportRun, NoPageUnlessTheConversionCompletes) {
+  ProgramResult result = run({"--report-html", page_path()}, true);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.err.find("Hiányzó könyv"), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(page_path()));
+  EXPECT_FALSE(fs::exists(dir_.file("import.xml")));
+}
+
+// A page path that would destroy the document, the import file or a picture, or whose folder is
+// missing, is refused before anything is written.
+TEST_F(HtmlReportRun, RefusesAPagePathThatWouldHarmAnInputOrCannotBeWritten) {
+  std::string docx = catalogue(false);
+  const std::string docx_before = read_file(docx);
+  const std::string picture_before = read_file(covers_ + "/Ló.png");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {"the document", {"--report-html", docx, docx, covers_}, "a Word dokumentumot"},
+      {"the document with --check", {"--check", "--report-html=./könyvek.docx", docx, covers_},
+       "a Word dokumentumot"},
+      {"the import file", {"-o", "out/x.xml", "--report-html", "out/../out/x.xml", docx, covers_},
+       "az XML fájlt"},
+      {"a picture", {"--report-html", covers_ + "/Ló.png", docx, covers_}, "a képek mappájába"},
+      {"a new file among the pictures", {"--report-html", "képek/új.html", docx, covers_},
+       "a képek mappájába"},
+      {"a missing folder", {"--report-html", "nincs/ilyen.html", docx, covers_}, "nem hozható létre"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramResult result = run_program(cli_path(), c.args, dir_.path().string());
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(dir_.file("import.xml")));
+    EXPECT_FALSE(fs::exists(dir_.file("out/x.xml")));
+  }
+  EXPECT_EQ(read_file(docx), docx_before);
+  EXPECT_EQ(read_file(covers_ + "/Ló.png"), picture_before);
+  EXPECT_FALSE(fs::exists(covers_ + "/új.html"));
+}
+
+}  // namespace
