@@ -72,6 +72,15 @@ std::string ascii_lower(std::string text) {
   return text;
 }
 
+// Cuts a text at `length` bytes or just before, never inside a character: people shorten names
+// by letters, and the file system keeps them valid UTF-8.
+std::string shorten(std::string text, size_t length) {
+  if (length >= text.size()) return text;
+  while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  text.resize(length);
+  return text;
+}
+
 }  // namespace
 
 std::string CoverNameGenerator::word() {
@@ -114,7 +123,7 @@ std::string CoverNameGenerator::typo(std::string text) {
 std::string CoverNameGenerator::file_name_for(const std::string& title) {
   std::string stem = title;
   if (chance(20)) stem = stem.substr(0, stem.find(" – "));
-  if (chance(15) && stem.size() > 12) stem.resize(8 + pick(stem.size() - 8));  // shortened
+  if (chance(15) && stem.size() > 12) stem = shorten(stem, 8 + pick(stem.size() - 8));
   if (chance(60)) stem = drop_accents(stem);
   if (chance(20)) stem = author() + (chance(50) ? " - " : "_") + stem;
   if (chance(25)) stem += chance(50) ? "_borito" : "-borito";

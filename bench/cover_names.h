@@ -27,12 +27,13 @@ class CoverNameGenerator {
   std::string camera_name();
   // A text of words of about `length` bytes.
   std::string long_text(size_t length);
-
- private:
-  size_t pick(size_t n) { return random_() % n; }
-  bool chance(int percent) { return static_cast<int>(pick(100)) < percent; }
   std::string word();
   std::string author();
+
+  size_t pick(size_t n) { return random_() % n; }
+  bool chance(int percent) { return static_cast<int>(pick(100)) < percent; }
+
+ private:
   std::string typo(std::string text);
 
   std::mt19937 random_;

@@ -35,16 +35,23 @@ size_t BitParallelLcs::length_with(std::string_view b, size_t wanted) {
 
 size_t BitParallelLcs::length_with_one_word(std::string_view b, size_t wanted) const {
   const uint64_t* masks = match_masks_.data();
+  const auto* text = reinterpret_cast<const unsigned char*>(b.data());
+  const size_t size = b.size();
   uint64_t v = ~uint64_t{0};
-  uint64_t a_bits = low_bits(a_size_);
-  for (size_t j = 0; j < b.size(); ++j) {
-    uint64_t mask = masks[static_cast<unsigned char>(b[j])];
+  const uint64_t a_bits = low_bits(a_size_);
+  auto step = [&](unsigned char c) {
+    uint64_t mask = masks[c];
     v = (v + (v & mask)) | (v & ~mask);
-    if ((j + 1) % kCheckEvery == 0) {
-      size_t at_most = a_size_ - static_cast<size_t>(std::popcount(v & a_bits)) + b.size() - j - 1;
-      if (at_most < wanted) return at_most;
-    }
+  };
+  // Whole groups first, so that the look at the rest needs no test per character.
+  size_t j = 0;
+  for (; size - j >= kCheckEvery; j += kCheckEvery) {
+    for (size_t k = 0; k < kCheckEvery; ++k) step(text[j + k]);
+    size_t at_most = a_size_ - static_cast<size_t>(std::popcount(v & a_bits)) + size - j -
+                     kCheckEvery;
+    if (at_most < wanted) return at_most;
   }
+  for (; j < size; ++j) step(text[j]);
   return a_size_ - static_cast<size_t>(std::popcount(v & a_bits));
 }
 

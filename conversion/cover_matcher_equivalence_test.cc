@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -79,6 +80,15 @@ Ratio ratio_of(const std::string& folded_title, const std::string& name) {
   return {matching_characters(folded_title, stem), folded_title.size() + stem.size()};
 }
 
+// How the plain scan settles the containment of the name at `index`: its stem in the title is
+// tested first.
+MatchKind containment_kind(const std::string& title, const std::string& name) {
+  std::string folded_title = normalize(title);
+  std::string stem = normalize(split_stem_extension(name).stem);
+  return folded_title.find(stem) != std::string::npos ? MatchKind::kStemInTitle
+                                                      : MatchKind::kTitleInStem;
+}
+
 }  // namespace
 
 TEST(CoverMatcher, AgreesWithFindBestImageOnGeneratedFolders) {
@@ -102,6 +112,7 @@ TEST(CoverMatcher, AgreesWithFindBestImageOnGeneratedFolders) {
       // Equal names share a folded stem, so the first of them is the one found.
       for (size_t i = 0; i < got->index; ++i) ASSERT_NE(names[i], expected);
       if (got->kind != MatchKind::kRatio) {
+        EXPECT_EQ(got->kind, containment_kind(title, expected));
         empty_stems += normalize(split_stem_extension(expected).stem).empty();
         continue;
       }
@@ -124,4 +135,40 @@ TEST(CoverMatcher, AgreesWithFindBestImageOnGeneratedFolders) {
   EXPECT_GT(empty_stems, 10u);
   EXPECT_GT(ties, 10u);
   EXPECT_GT(exactly_threshold, 0u);
+}
+
+// Large folders, where the containment stage looks only at names sharing runs of characters with
+// the title: short stems of one or two characters, stems equal to titles, stems that hold them.
+TEST(CoverMatcher, AgreesWithFindBestImageOnLargeFolders) {
+  Generator generate(31337);
+  size_t stem_in_title = 0, title_in_stem = 0;
+  for (int folder = 0; folder < 6; ++folder) {
+    std::vector<std::string> names;
+    for (size_t n = 0; n < 1500; ++n) {
+      switch (generate.pick(40)) {
+        case 0: names.push_back(std::string(1, "aoez"[generate.pick(4)]) + ".jpg"); break;
+        case 1: names.push_back(std::string("az_") + "io"[generate.pick(2)] + ".png"); break;
+        case 2: names.push_back(generate.title() + " - " + generate.title() + ".jpg"); break;
+        default: names.push_back(generate.name(folder % 2 == 0, folder % 3 == 0));
+      }
+    }
+    // The rare short stems sit late in the list, so that longer ones are found first.
+    std::stable_partition(names.begin(), names.end(), [](const std::string& name) {
+      return normalize(split_stem_extension(name).stem).size() >= 3;
+    });
+    CoverMatcher matcher(names);
+    for (int n = 0; n < 200; ++n) {
+      std::string title = generate.title();
+      SCOPED_TRACE("title \"" + title + "\", folder " + std::to_string(folder));
+      std::string expected = find_best_image(title, names);
+      std::optional<CoverMatch> got = matcher.match(title);
+      ASSERT_EQ(got ? names[got->index] : std::string(), expected);
+      if (got && got->kind != MatchKind::kRatio) {
+        EXPECT_EQ(got->kind, containment_kind(title, expected));
+        (got->kind == MatchKind::kStemInTitle ? stem_in_title : title_in_stem) += 1;
+      }
+    }
+  }
+  EXPECT_GT(stem_in_title, 50u);
+  EXPECT_GT(title_in_stem, 50u);
 }

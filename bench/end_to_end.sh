@@ -1,0 +1,75 @@
+#!/bin/bash
+# Times pelkor-xml-cli end to end on generated catalogues of 300, 3,000 and 10,000 books, each
+# against a cover folder of as many names, and prints a table: wall time (the least of several
+# runs), CPU time of that run, peak memory, and the sizes of the document and the import file.
+# The last row is 10,000 books again in a document with far less markup (--plain).
+#
+#   bench/end_to_end.sh [RUNS]        (from the top of the tree; RUNS defaults to 7)
+#
+# On a machine busy with other work, REALTIME=1 (as root) runs the converter at a real-time
+# priority (chrt -f), so that its wall time is its own rather than the other processes' share.
+#
+# Builds a Release tree in build-bench/ and keeps the catalogues in build-bench/catalogues/ (remove
+# that folder to generate them anew).
+set -euo pipefail
+
+runs=${1:-7}
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$top/build-bench
+work=$build/catalogues
+
+if [ ! -x /usr/bin/time ]; then
+  sudo_if_needed=$([ "$(id -u)" -eq 0 ] || echo sudo)
+  $sudo_if_needed apt-get install -y time >/dev/null
+fi
+
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPELKOR_BENCH=ON -DPELKOR_TESTS=OFF \
+  -DPELKOR_WINDOW=OFF >/dev/null
+cmake --build "$build" -j2 --target pelkor-xml-cli pelkor_make_catalogue >/dev/null
+
+# One processor, so that the figures do not depend on where the scheduler puts the process.
+pin=()
+if command -v taskset >/dev/null; then pin=(taskset -c "$(($(nproc) - 1))"); fi
+if [ "${REALTIME:-0}" = 1 ]; then pin+=(chrt -f 50); fi
+
+mkdir -p "$work"
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) processors, $runs runs each"
+echo
+echo "| Books | Names | .docx | Import file | Wall (least) | CPU user+sys | Peak RSS | RSS limit |"
+echo "|---:|---:|---:|---:|---:|---:|---:|---:|"
+for catalogue in 300 3000 10000 10000-plain; do
+  books=${catalogue%-plain}
+  markup=()
+  if [ "$catalogue" != "$books" ]; then markup=(--plain); fi
+  docx=$work/catalogue-$catalogue.docx
+  covers=$work/covers-$catalogue
+  if [ ! -f "$docx" ]; then
+    rm -rf "$covers"
+    "$build/bench/pelkor_make_catalogue" "${markup[@]}" "$books" "$docx" "$covers" >/dev/null
+  fi
+  out=$work/import-$catalogue.xml
+  best_wall=""
+  for ((run = 0; run < runs; run++)); do
+    start=$EPOCHREALTIME
+    /usr/bin/time -v -o "$work/time.txt" "${pin[@]}" "$build/pelkor-xml-cli" -o "$out" \
+      "$docx" "$covers" >/dev/null
+    end=$EPOCHREALTIME
+    wall=$(awk "BEGIN { print $end - $start }")
+    if [ -z "$best_wall" ] || awk "BEGIN { exit !($wall < $best_wall) }"; then
+      best_wall=$wall
+      cpu=$(awk -F': ' '/User time|System time/ { s += $2 } END { printf "%.2f", s }' \
+        "$work/time.txt")
+      rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt")
+    fi
+  done
+  names=$(find "$covers" -mindepth 1 -maxdepth 1 | wc -l)
+  docx_bytes=$(stat -c %s "$docx")
+  import_bytes=$(stat -c %s "$out")
+  awk -v books="$catalogue" -v names="$names" -v docx="$docx_bytes" -v import="$import_bytes" \
+    -v wall="$best_wall" -v cpu="$cpu" -v rss="$rss" 'BEGIN {
+      printf "| %s | %d | %.1f MB | %.1f MB | %.3f s | %.2f s | %.1f MB | %.1f MB |\n",
+        books, names, docx / 1e6, import / 1e6, wall, cpu, rss * 1024 / 1e6,
+        (3 * import + 30e6) / 1e6 }'
+done
+echo
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
