@@ -134,6 +134,9 @@ std::vector<HostileCase> hostile_cases() {
   return cases;
 }
 
+// gtest names a failing case by this instead of the case's bytes.
+void PrintTo(const HostileCase& c, std::ostream* out) { *out << c.name; }
+
 class HostileDocuments : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileDocuments, EndAsExpectedWithinTheirMemory) {
