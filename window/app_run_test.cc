@@ -10,6 +10,7 @@
 #include "conversion/conversion.h"
 #include "conversion/failure.h"
 #include "testing/docx_builder.h"
+#include "testing/hostile_docx.h"
 #include "testing/window_fixture.h"
 
 namespace {
@@ -166,6 +167,41 @@ TEST_F(RunTest, TclSpecialsInPathsAndTextsRunNothing) {
                 title + "'\n\nKérlek, ellenőrizd a képek mappáját!");
   EXPECT_FALSE(fs::exists(dir.file("pwned")));
   EXPECT_FALSE(fs::exists("pwned"));
+}
+
+}  // namespace
+
+namespace {
+
+// Damaged, foreign and hostile documents end in the error box with the reader's own text, and the
+// window stays usable: the next run with a good document succeeds.
+TEST_F(RunTest, HostileDocumentsEndInTheErrorBoxAndTheWindowStaysUsable) {
+  struct Case {
+    const char* name;
+    void (*write)(const std::string&);
+  } cases[] = {
+      {"password-protected", hostile::write_encrypted},
+      {"Word 97", hostile::write_word97},
+      {"entity bomb", hostile::write_entity_bomb},
+      {"two main parts", hostile::write_duplicate_main_part},
+      {"main part outside the package", hostile::write_main_part_outside},
+      {"a PNG renamed", hostile::write_png},
+      {"a spreadsheet", hostile::write_xlsx},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = dir.file(std::string(c.name) + ".docx");
+    c.write(path);
+    run(path, covers, "hostile.xml");
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    std::string expected = failure_text(path, covers, "hostile.xml");
+    EXPECT_NE(expected, "(no failure)");
+    EXPECT_EQ(desktop.boxes[0], failed(expected));
+    EXPECT_FALSE(fs::exists(dir.file("hostile.xml")));
+  }
+  run(docx, covers, "hostile.xml");
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].title, "Kész");
 }
 
 }  // namespace
