@@ -14,13 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 // An extraction whose books matched the given entries and got the given cleaned names.
 Extraction matched(const std::vector<std::pair<std::string, std::string>>& entry_and_name) {
   Extraction e;

@@ -22,13 +22,6 @@ const std::string kJpeg = "\xFF\xD8\xFF\xE0";
 const std::string kHostileTitle = "Kis \"Vakond\" & <script>alert('x')</script>";
 const std::string kHostileAuthor = "O'Brien & <b>Társa</b>";
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 TableTexts book_table(const std::string& author, const std::string& title,
                       const std::string& isbn) {
   return {{"Sorszám", "Szerző", "Cím", "Kiadó"},

@@ -24,10 +24,7 @@ TEST(WriteTextFile, ReplacesTheWholeContent) {
   TempDir dir;
   std::string path = dir.touch("r.html", "a much longer old content");
   write_text_file(path, "új", "A HTML jelentés");
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  EXPECT_EQ(content.str(), "új");
+  EXPECT_EQ(read_file(path), "új");
 }
 
 TEST(WriteTextFile, NamesTheFileAndTheCauseWhenItCannotBeCreatedOrWritten) {

@@ -13,13 +13,6 @@
 
 namespace {
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 class ConvertCatalogueTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -21,13 +21,6 @@
 
 namespace {
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 Book short_book(std::string author, std::string title, std::string image = "") {
   Book book;
   book.author = std::move(author);

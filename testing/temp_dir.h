@@ -22,4 +22,7 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The whole content of a file, as bytes; empty when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
+
 #endif  // PELKOR_TESTING_TEMP_DIR_H_
