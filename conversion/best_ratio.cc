@@ -10,9 +10,13 @@
 // Most names cannot win, and upper bounds on the match count M show it cheaply:
 // M <= LCS <= Q <= the shorter length, where Q pairs each character as often as both texts hold
 // it. A name is measured exactly only when its bounds leave it a chance against the best so far.
-// The names are gone through in falling order of the bound 2Q / T, in bands, so that the bar rises
-// early and the work ends at the first band that lies wholly below the best so far; the
-// comparison below keeps the earliest of equal ratios whatever the order.
+//
+// The shorter-length bound needs no look at a name at all: the names are kept sorted by length,
+// and those whose length alone keeps them at or below the best so far are never read. The search
+// starts with the names closest in length to the title, where a title's own cover usually is, and
+// widens in rings; once the best is at least what the next ring could reach by length, it stops.
+// Within a ring, the names go in falling order of the bound 2Q / T, in bands, so that the best
+// rises early. The comparison keeps the earliest of equal ratios whatever the order.
 
 namespace {
 
@@ -42,7 +46,7 @@ class Best {
 
   const std::optional<CoverMatch>& match() const { return match_; }
 
-  // Whether the best ratio is at least numerator / denominator.
+  // Whether the best ratio 2M / T is at least numerator / denominator.
   bool at_least(uint64_t numerator, uint64_t denominator) const {
     return 2 * matched_ * denominator >= numerator * total_;
   }
@@ -52,90 +56,232 @@ class Best {
   std::optional<CoverMatch> match_;
 };
 
-}  // namespace
+// A ratio as numerator / denominator.
+struct Fraction {
+  uint64_t numerator, denominator;
+};
 
-namespace {
+// The rings: names whose length allows a ratio of at least 0.9 first, then 0.8, 0.7, 0.6, and
+// last all whose length allows more than 0.45.
+constexpr Fraction kRings[] = {{9, 10}, {8, 10}, {7, 10}, {6, 10}};
+constexpr Fraction kLeast = {9, 20};
 
-// Q of the title against every name. For a title of at most 255 characters the counts by
-// character serve: a count saturated at 255 is still at least the title's, so the minimum is
-// unchanged, and each character of the title costs one pass over a column of bytes.
-void shared_character_bounds(std::string_view title, const FoldedNames& names,
-                             std::vector<uint32_t>& bounds) {
-  FoldedCounts title_counts = folded_counts(title);
-  bounds.assign(names.size(), 0);
-  if (title.size() > 255) {
-    for (size_t index = 0; index < names.size(); ++index) {
-      bounds[index] = static_cast<uint32_t>(shared_characters(
-          title_counts, title.size(), names.counts[index], names.lengths[index]));
-    }
-    return;
-  }
-  // Q is at most the title's length, so the sums fit in bytes, sixteen or more to an instruction.
-  const size_t count = names.size();  // read once: byte stores could otherwise alias it
-  std::vector<uint8_t> sums(count, 0);
-  uint8_t* __restrict out = sums.data();
-  for (size_t c = 0; c < kFoldedAlphabetSize; ++c) {
-    const uint8_t wanted = static_cast<uint8_t>(title_counts[c]);
-    if (wanted == 0) continue;
-    const uint8_t* __restrict column = names.column_counts.data() + c * count;
-    for (size_t index = 0; index < count; ++index)
-      out[index] = static_cast<uint8_t>(out[index] + std::min(column[index], wanted));
-  }
-  std::copy(sums.begin(), sums.end(), bounds.begin());
+// Whether a name of length `length` could reach `bar` against a title of `title_size`
+// characters by length alone (exceed it when `strictly`): 2 min(n, L) / (n + L) against bar.
+bool length_reaches(size_t title_size, size_t length, Fraction bar, bool strictly) {
+  uint64_t reach = 2 * std::min(title_size, length) * bar.denominator;
+  uint64_t needed = bar.numerator * (title_size + length);
+  return strictly ? reach > needed : reach >= needed;
 }
 
+// The lengths that reach `bar`, [low, high]: the bound rises up to the title's length and falls
+// after it, so they form one range around it. Empty (low > high) when none does.
+struct Lengths {
+  size_t low, high;
+};
+
+Lengths lengths_reaching(size_t title_size, size_t longest, Fraction bar, bool strictly) {
+  auto reaches = [&](size_t length) {
+    return length_reaches(title_size, length, bar, strictly);
+  };
+  size_t middle = std::min(title_size, longest);
+  if (!reaches(middle)) return {1, 0};
+  size_t low = 0, high = middle;  // the first length <= middle that reaches
+  while (low < high) {
+    size_t mid = low + (high - low) / 2;
+    if (reaches(mid)) high = mid; else low = mid + 1;
+  }
+  size_t first = low;
+  low = middle;
+  high = longest;  // the last length >= middle that reaches
+  while (low < high) {
+    size_t mid = high - (high - low) / 2;
+    if (reaches(mid)) low = mid; else high = mid - 1;
+  }
+  return {first, low};
+}
+
+// What one search reuses from title to title, so that it allocates nothing once grown.
+struct Scratch {
+  std::vector<uint8_t> narrow;  // Q of each rank in a range, for titles of up to 255 characters
+  std::vector<uint32_t> wide;   // the same for longer titles
+  std::vector<uint32_t> ranks;  // names that may still win, in band order
+  std::vector<uint32_t> bounds;
+  std::vector<uint8_t> band_of;
+  std::vector<uint32_t> ordered;
+  BitParallelLcs lcs;
+  GestaltMatcher gestalt;
+};
+
+// Bands of the bound 2Q / T within a ring, each 1 / kBands wide.
+constexpr uint32_t kBands = 64;
+
+class RatioSearch {
+ public:
+  RatioSearch(std::string_view title, const FoldedNames& names, Scratch& scratch)
+      : title_(title), names_(names), scratch_(scratch), title_counts_(folded_counts(title)) {
+    scratch_.lcs.set_first(title);
+    scratch_.ranks.clear();
+    scratch_.bounds.clear();
+    scratch_.band_of.clear();
+  }
+
+  std::optional<CoverMatch> run() {
+    if (names_.size() == 0 || title_.empty()) return std::nullopt;
+    const size_t longest = names_.lengths_by_rank.back();
+    size_t done_begin = 0, done_end = 0;  // the ranks looked at so far
+    for (size_t ring = 0; ring <= std::size(kRings); ++ring) {
+      bool last = ring == std::size(kRings);
+      if (ring > 0 && best_.at_least(kRings[ring - 1].numerator, kRings[ring - 1].denominator))
+        break;
+      Lengths lengths =
+          lengths_reaching(title_.size(), longest, last ? kLeast : kRings[ring], last);
+      if (lengths.low > lengths.high) continue;
+      size_t begin = names_.first_rank_of_length(lengths.low);
+      size_t end = names_.first_rank_of_length(lengths.high + 1);
+      if (done_begin == done_end) {
+        look_at(begin, end);
+      } else {
+        look_at(begin, done_begin);
+        look_at(done_end, end);
+      }
+      done_begin = begin;
+      done_end = end;
+      if (begin < end) measure_in_bands();
+    }
+    return best_.match();
+  }
+
+ private:
+  // Files the names of ranks [begin, end) that may beat the best so far by Q.
+  void look_at(size_t begin, size_t end) {
+    if (begin >= end) return;
+    if (title_.size() <= 255) {
+      shared_characters_narrow(begin, end);
+      file_candidates(begin, end, scratch_.narrow.data());
+    } else {
+      shared_characters_wide(begin, end);
+      file_candidates(begin, end, scratch_.wide.data());
+    }
+  }
+
+  // Q for ranks [begin, end). Q is at most the title's length, so the sums fit in bytes, sixteen
+  // or more to an instruction; a count saturated at 255 is still at least the title's, so the
+  // minimum is unchanged. Each character of the title costs one pass over a column of bytes.
+  void shared_characters_narrow(size_t begin, size_t end) {
+    const size_t count = end - begin;
+    scratch_.narrow.assign(count, 0);
+    uint8_t* __restrict out = scratch_.narrow.data();
+    for (size_t c = 0; c < kFoldedAlphabetSize; ++c) {
+      const auto wanted = static_cast<uint8_t>(title_counts_[c]);
+      if (wanted == 0) continue;
+      const uint8_t* __restrict column = names_.column_counts.data() + c * names_.size() + begin;
+      for (size_t k = 0; k < count; ++k)
+        out[k] = static_cast<uint8_t>(out[k] + std::min(column[k], wanted));
+    }
+  }
+
+  void shared_characters_wide(size_t begin, size_t end) {
+    scratch_.wide.resize(end - begin);
+    for (size_t rank = begin; rank < end; ++rank) {
+      scratch_.wide[rank - begin] = static_cast<uint32_t>(
+          shared_characters(title_counts_, title_.size(), names_.counts_by_rank[rank],
+                            names_.lengths_by_rank[rank]));
+    }
+  }
+
+  // Files each name that may still win by Q, with its band: bands only order the work, so the
+  // band is computed in floating point, once per length for the division.
+  template <typename Count>
+  void file_candidates(size_t begin, size_t end, const Count* q) {
+    const uint32_t* lengths = names_.lengths_by_rank.data();
+    const uint32_t* indices = names_.index_at_rank.data();
+    uint32_t length = 0;
+    double scale = 0;
+    for (size_t rank = begin; rank < end; ++rank) {
+      uint64_t bound = q[rank - begin];
+      uint64_t total = title_.size() + lengths[rank];
+      if (!best_.beaten_by(bound, total, indices[rank])) continue;
+      if (lengths[rank] != length || scale == 0) {
+        length = lengths[rank];
+        scale = 2.0 * kBands / static_cast<double>(total);
+      }
+      // Falling order: band 0 holds the highest bounds (2Q / T near 1).
+      auto band = static_cast<uint32_t>(
+          kBands - std::min<double>(static_cast<double>(bound) * scale, kBands));
+      scratch_.ranks.push_back(static_cast<uint32_t>(rank));
+      scratch_.bounds.push_back(static_cast<uint32_t>(bound));
+      scratch_.band_of.push_back(static_cast<uint8_t>(band));
+      ++band_start_[band + 1];
+    }
+  }
+
+  // Measures the filed names, highest bound first, and empties the file.
+  void measure_in_bands() {
+    std::vector<uint32_t>& ranks = scratch_.ranks;
+    std::vector<uint32_t>& bounds = scratch_.bounds;
+    const size_t count = ranks.size();
+    uint32_t* band_start = band_start_;
+    for (uint32_t band = 0; band <= kBands; ++band) band_start[band + 1] += band_start[band];
+    std::vector<uint32_t>& ordered = scratch_.ordered;
+    ordered.resize(count);
+    for (size_t k = 0; k < count; ++k)
+      ordered[band_start[scratch_.band_of[k]]++] = static_cast<uint32_t>(k);
+    std::fill(std::begin(band_start_), std::end(band_start_), 0);
+    scratch_.band_of.clear();
+    for (uint32_t k : ordered) {
+      size_t rank = ranks[k];
+      if (!best_.beaten_by(bounds[k], title_.size() + names_.lengths_by_rank[rank],
+                           names_.index_at_rank[rank])) {
+        continue;
+      }
+      if (!scratch_.lcs.fits_side_by_side()) {
+        measure(rank, scratch_.lcs.length_with(names_.stem_at_rank(rank)));
+        continue;
+      }
+      batch_[batched_++] = rank;
+      if (batched_ == BitParallelLcs::kSideBySide) measure_batch();
+    }
+    measure_batch();
+    ranks.clear();
+    bounds.clear();
+  }
+
+  // The common subsequences of the batched names side by side, then the exact count of those
+  // that may still win.
+  void measure_batch() {
+    if (batched_ == 0) return;
+    std::string_view stems[BitParallelLcs::kSideBySide];
+    for (size_t k = 0; k < batched_; ++k) stems[k] = names_.stem_at_rank(batch_[k]);
+    size_t lcs[BitParallelLcs::kSideBySide];
+    scratch_.lcs.lengths_with(stems, lcs);
+    for (size_t k = 0; k < batched_; ++k) measure(batch_[k], lcs[k]);
+    batched_ = 0;
+  }
+
+  void measure(size_t rank, uint64_t lcs) {
+    size_t index = names_.index_at_rank[rank];
+    uint64_t total = title_.size() + names_.lengths_by_rank[rank];
+    if (!best_.beaten_by(lcs, total, index)) return;
+    std::string_view stem = names_.stem_at_rank(rank);
+    scratch_.gestalt.set_second(stem);
+    uint64_t matched = scratch_.gestalt.matching_characters(title_);
+    if (best_.beaten_by(matched, total, index)) best_.take(index, matched, total);
+  }
+
+  std::string_view title_;
+  const FoldedNames& names_;
+  Scratch& scratch_;
+  FoldedCounts title_counts_;
+  Best best_;
+  size_t batch_[BitParallelLcs::kSideBySide];
+  size_t batched_ = 0;
+  uint32_t band_start_[kBands + 2] = {};
+};
+
 }  // namespace
 
-// Bands of the bound 2Q / T, each 1 / kBands wide. The band of a name is found in floating
-// point; a margin of one band makes up for its rounding, and the integer comparisons decide.
-constexpr uint32_t kBands = 128;
-
 std::optional<CoverMatch> find_best_ratio(std::string_view title, const FoldedNames& names) {
-  std::vector<uint32_t> q_bounds;
-  shared_character_bounds(title, names, q_bounds);
-  const size_t count = names.size();
-  const size_t* lengths = names.lengths.data();
-
-  // Names whose bound is not above 0.45 are left out; the others are sorted into bands by
-  // counting, which keeps listing order within a band.
-  constexpr uint8_t kLeftOut = 0xFF;
-  std::vector<uint8_t> band_of(count, kLeftOut);
-  std::vector<uint32_t> band_start(kBands + 2, 0);
-  for (size_t index = 0; index < count; ++index) {
-    // Q is never above the shorter length, so that bound needs no test of its own.
-    uint64_t q = q_bounds[index], total = title.size() + lengths[index];
-    if (40 * q <= 9 * total) continue;
-    auto band = static_cast<uint32_t>(2.0 * kBands * static_cast<double>(q) /
-                                      static_cast<double>(total));
-    band_of[index] = static_cast<uint8_t>(std::min(band, kBands));
-    ++band_start[band_of[index] + 1];
-  }
-  for (uint32_t band = 0; band <= kBands; ++band) band_start[band + 1] += band_start[band];
-  std::vector<uint32_t> in_bands(band_start[kBands + 1]);
-  std::vector<uint32_t> next(band_start.begin(), band_start.end() - 1);
-  for (size_t index = 0; index < count; ++index) {
-    if (band_of[index] != kLeftOut) in_bands[next[band_of[index]]++] = static_cast<uint32_t>(index);
-  }
-
-  BitParallelLcs lcs;
-  lcs.set_first(title);
-  GestaltMatcher gestalt;
-  Best best;
-  auto consider = [&](size_t index) {
-    uint64_t total = title.size() + names.lengths[index];
-    if (!best.beaten_by(q_bounds[index], total, index)) return;
-    std::string_view stem = names.packed_stem(index);
-    if (!best.beaten_by(lcs.length_with(stem, best.least_winning(total, index)), total, index)) {
-      return;
-    }
-    gestalt.set_second(stem);
-    uint64_t matched = gestalt.matching_characters(title);
-    if (best.beaten_by(matched, total, index)) best.take(index, matched, total);
-  };
-  for (uint32_t band = kBands + 1; band-- > 0;) {
-    // Every bound in this band and below is under (band + 2) / kBands.
-    if (best.at_least(band + 2, kBands)) break;
-    for (uint32_t k = band_start[band]; k < band_start[band + 1]; ++k) consider(in_bands[k]);
-  }
-  return best.match();
+  thread_local Scratch scratch;
+  return RatioSearch(title, names, scratch).run();
 }

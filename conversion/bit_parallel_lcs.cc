@@ -8,8 +8,17 @@ namespace {
 uint64_t low_bits(size_t count) { return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1; }
 
 // How many characters of b pass between looks at whether the rest can still reach the wanted
-// length; a look costs a population count per word.
+// length, for titles longer than one word; a look costs a population count per word.
 constexpr size_t kCheckEvery = 8;
+
+// The number of set bits, by halves, quarters and so on: the portable build has no instruction
+// for it, and a library call per text would cost more than the count.
+size_t ones(uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555);
+  x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
+  return static_cast<size_t>((x * 0x0101010101010101) >> 56);
+}
 
 }  // namespace
 
@@ -30,29 +39,61 @@ size_t BitParallelLcs::length_with(std::string_view b, size_t wanted) {
 }
 
 // V' = (V + U) | (V - U) with U = V & PM[c]. U lies within V, so V - U = V & ~PM[c].
-// The common subsequence has one element per zero bit of V among a's positions; each further
-// character of b adds at most one.
+// The common subsequence has one element per zero bit of V among a's positions. It grows by
+// one exactly when the addition carries out of a's last position, so the length is counted as
+// it grows, and each further character of b adds at most one.
 
 size_t BitParallelLcs::length_with_one_word(std::string_view b, size_t wanted) const {
   const uint64_t* masks = match_masks_.data();
   const auto* text = reinterpret_cast<const unsigned char*>(b.data());
   const size_t size = b.size();
+  // V keeps ones above a's positions, where no mask has bits: a carry out of a's last position
+  // runs through them and clears the bit just above it in the sum, and the OR sets it again.
+  // With 64 positions the sum wraps instead.
+  const unsigned above = static_cast<unsigned>(a_size_ < 64 ? a_size_ : 0);
+  const bool full_word = a_size_ == 64;
   uint64_t v = ~uint64_t{0};
-  const uint64_t a_bits = low_bits(a_size_);
-  auto step = [&](unsigned char c) {
-    uint64_t mask = masks[c];
-    v = (v + (v & mask)) | (v & ~mask);
-  };
-  // Whole groups first, so that the look at the rest needs no test per character.
-  size_t j = 0;
-  for (; size - j >= kCheckEvery; j += kCheckEvery) {
-    for (size_t k = 0; k < kCheckEvery; ++k) step(text[j + k]);
-    size_t at_most = a_size_ - static_cast<size_t>(std::popcount(v & a_bits)) + size - j -
-                     kCheckEvery;
-    if (at_most < wanted) return at_most;
+  size_t length = 0;
+  for (size_t j = 0; j < size; ++j) {
+    // The rest of b can add at most one a character.
+    if (length + (size - j) < wanted) return length + (size - j);
+    uint64_t mask = masks[text[j]];
+    uint64_t sum = v + (v & mask);
+    length += full_word ? sum < v : 1 - ((sum >> above) & 1);
+    v = sum | (v & ~mask);
   }
-  for (; j < size; ++j) step(text[j]);
-  return a_size_ - static_cast<size_t>(std::popcount(v & a_bits));
+  return length;
+}
+
+void BitParallelLcs::lengths_with(const std::string_view (&b)[kSideBySide],
+                                  size_t (&lengths)[kSideBySide]) const {
+  if (words_ == 0) {
+    std::fill(std::begin(lengths), std::end(lengths), 0);
+    return;
+  }
+  const uint64_t* masks = match_masks_.data();
+  const unsigned char* text[kSideBySide];
+  size_t common = b[0].size();
+  for (size_t k = 0; k < kSideBySide; ++k) {
+    text[k] = reinterpret_cast<const unsigned char*>(b[k].data());
+    common = std::min(common, b[k].size());
+  }
+  uint64_t v[kSideBySide];
+  std::fill(std::begin(v), std::end(v), ~uint64_t{0});
+  for (size_t j = 0; j < common; ++j) {
+    for (size_t k = 0; k < kSideBySide; ++k) {
+      uint64_t mask = masks[text[k][j]];
+      v[k] = (v[k] + (v[k] & mask)) | (v[k] & ~mask);
+    }
+  }
+  const uint64_t a_bits = low_bits(a_size_);
+  for (size_t k = 0; k < kSideBySide; ++k) {
+    for (size_t j = common; j < b[k].size(); ++j) {
+      uint64_t mask = masks[text[k][j]];
+      v[k] = (v[k] + (v[k] & mask)) | (v[k] & ~mask);
+    }
+    lengths[k] = a_size_ - ones(v[k] & a_bits);
+  }
 }
 
 size_t BitParallelLcs::length_in(const uint64_t* v) const {

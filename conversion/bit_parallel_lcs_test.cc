@@ -67,3 +67,29 @@ TEST(BitParallelLcs, StopsEarlyOnlyBelowTheWantedLength) {
     }
   }
 }
+
+TEST(BitParallelLcs, FourTextsSideBySideAgreeWithTheTable) {
+  std::mt19937 random(11);
+  BitParallelLcs lcs;
+  // Titles up to a full word, the last position included; texts of unequal lengths, some empty,
+  // so that each runs on alone after the shortest has ended.
+  for (int round = 0; round < 2000; ++round) {
+    std::string a;
+    size_t a_size = round % 5 == 0 ? 64 : random() % 65;
+    for (size_t k = 0; k < a_size; ++k) a += "abc "[random() % 4];
+    lcs.set_first(a);
+    ASSERT_TRUE(lcs.fits_side_by_side());
+    std::string texts[BitParallelLcs::kSideBySide];
+    std::string_view views[BitParallelLcs::kSideBySide];
+    for (size_t k = 0; k < BitParallelLcs::kSideBySide; ++k) {
+      for (size_t n = random() % 90; n > 0; --n) texts[k] += "abcd"[random() % 4];
+      views[k] = texts[k];
+    }
+    size_t lengths[BitParallelLcs::kSideBySide];
+    lcs.lengths_with(views, lengths);
+    for (size_t k = 0; k < BitParallelLcs::kSideBySide; ++k)
+      ASSERT_EQ(lengths[k], lcs_by_table(a, texts[k])) << '"' << a << "\" \"" << texts[k] << '"';
+  }
+  lcs.set_first(std::string(65, 'a'));
+  EXPECT_FALSE(lcs.fits_side_by_side());
+}
