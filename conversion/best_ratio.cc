@@ -1,8 +1,14 @@
 #include "conversion/best_ratio.h"
 
 #include <algorithm>
+#include <bit>
+#include <iterator>
 #include <cstdint>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "conversion/bit_parallel_lcs.h"
 #include "conversion/gestalt_matcher.h"
@@ -11,12 +17,12 @@
 // M <= LCS <= Q <= the shorter length, where Q pairs each character as often as both texts hold
 // it. A name is measured exactly only when its bounds leave it a chance against the best so far.
 //
-// The shorter-length bound needs no look at a name at all: the names are kept sorted by length,
-// and those whose length alone keeps them at or below the best so far are never read. The search
-// starts with the names closest in length to the title, where a title's own cover usually is, and
-// widens in rings; once the best is at least what the next ring could reach by length, it stops.
-// Within a ring, the names go in falling order of the bound 2Q / T, in bands, so that the best
-// rises early. The comparison keeps the earliest of equal ratios whatever the order.
+// The names are measured in levels of the bound 2Q / T, highest first (0.9 and up, 0.8 to 0.9 and
+// so on), so that the best rises early and later names fall to the cheap tests. A name reaches a
+// level by Q only if its length alone does, and the names are kept sorted by length: each level
+// reads just the range of lengths that can reach it, and the Q of a name is computed once, when
+// its length first comes into range. Once the best is at least the top of the next level, no
+// name left can beat it. The comparison keeps the earliest of equal ratios whatever the order.
 
 namespace {
 
@@ -45,6 +51,8 @@ class Best {
   }
 
   const std::optional<CoverMatch>& match() const { return match_; }
+  uint64_t matched() const { return matched_; }
+  uint64_t total() const { return total_; }
 
   // Whether the best ratio 2M / T is at least numerator / denominator.
   bool at_least(uint64_t numerator, uint64_t denominator) const {
@@ -61,17 +69,22 @@ struct Fraction {
   uint64_t numerator, denominator;
 };
 
-// The rings: names whose length allows a ratio of at least 0.9 first, then 0.8, 0.7, 0.6, and
-// last all whose length allows more than 0.45.
-constexpr Fraction kRings[] = {{9, 10}, {8, 10}, {7, 10}, {6, 10}};
-constexpr Fraction kLeast = {9, 20};
+// The levels' lower ends. The last level takes every bound above 0.45, which no ratio at or below
+// can win.
+constexpr Fraction kLevels[] = {{9, 10}, {8, 10}, {7, 10}, {6, 10}, {9, 20}};
+constexpr size_t kLastLevel = std::size(kLevels) - 1;
+
+// The least q with 2q / total >= bar, or > bar when `strictly`.
+uint64_t least_reaching(uint64_t total, Fraction bar, bool strictly) {
+  uint64_t product = bar.numerator * total, twice = 2 * bar.denominator;
+  return strictly ? product / twice + 1 : (product + twice - 1) / twice;
+}
 
 // Whether a name of length `length` could reach `bar` against a title of `title_size`
 // characters by length alone (exceed it when `strictly`): 2 min(n, L) / (n + L) against bar.
 bool length_reaches(size_t title_size, size_t length, Fraction bar, bool strictly) {
-  uint64_t reach = 2 * std::min(title_size, length) * bar.denominator;
-  uint64_t needed = bar.numerator * (title_size + length);
-  return strictly ? reach > needed : reach >= needed;
+  uint64_t shorter = std::min(title_size, length);
+  return shorter >= least_reaching(title_size + length, bar, strictly);
 }
 
 // The lengths that reach `bar`, [low, high]: the bound rises up to the title's length and falls
@@ -103,75 +116,78 @@ Lengths lengths_reaching(size_t title_size, size_t longest, Fraction bar, bool s
 
 // What one search reuses from title to title, so that it allocates nothing once grown.
 struct Scratch {
-  std::vector<uint8_t> narrow;  // Q of each rank in a range, for titles of up to 255 characters
-  std::vector<uint32_t> wide;   // the same for longer titles
-  std::vector<uint32_t> ranks;  // names that may still win, in band order
-  std::vector<uint32_t> bounds;
-  std::vector<uint8_t> band_of;
-  std::vector<uint32_t> ordered;
+  // Q by rank, valid within the ranks looked at: in bytes for titles of up to 255 characters,
+  // where Q cannot be higher, else in words.
+  std::vector<uint8_t> narrow;
+  std::vector<uint32_t> wide;
+  std::vector<uint32_t> filed;  // ranks that may win in the level at hand
   BitParallelLcs lcs;
   GestaltMatcher gestalt;
 };
 
-// Bands of the bound 2Q / T within a ring, each 1 / kBands wide.
-constexpr uint32_t kBands = 64;
-
 class RatioSearch {
  public:
   RatioSearch(std::string_view title, const FoldedNames& names, Scratch& scratch)
-      : title_(title), names_(names), scratch_(scratch), title_counts_(folded_counts(title)) {
+      : title_(title), names_(names), scratch_(scratch), title_counts_(folded_counts(title)),
+        narrow_(title.size() <= 255) {
     scratch_.lcs.set_first(title);
-    scratch_.ranks.clear();
-    scratch_.bounds.clear();
-    scratch_.band_of.clear();
+    if (narrow_) {
+      scratch_.narrow.resize(names.size());
+    } else {
+      scratch_.wide.resize(names.size());
+    }
   }
 
   std::optional<CoverMatch> run() {
     if (names_.size() == 0 || title_.empty()) return std::nullopt;
     const size_t longest = names_.lengths_by_rank.back();
-    size_t done_begin = 0, done_end = 0;  // the ranks looked at so far
-    for (size_t ring = 0; ring <= std::size(kRings); ++ring) {
-      bool last = ring == std::size(kRings);
-      if (ring > 0 && best_.at_least(kRings[ring - 1].numerator, kRings[ring - 1].denominator))
+    for (size_t level = 0; level <= kLastLevel; ++level) {
+      if (level > 0 && best_.at_least(kLevels[level - 1].numerator, kLevels[level - 1].denominator))
         break;
-      Lengths lengths =
-          lengths_reaching(title_.size(), longest, last ? kLeast : kRings[ring], last);
+      bool last = level == kLastLevel;
+      Lengths lengths = lengths_reaching(title_.size(), longest, kLevels[level], last);
       if (lengths.low > lengths.high) continue;
-      size_t begin = names_.first_rank_of_length(lengths.low);
-      size_t end = names_.first_rank_of_length(lengths.high + 1);
-      if (done_begin == done_end) {
-        look_at(begin, end);
-      } else {
-        look_at(begin, done_begin);
-        look_at(done_end, end);
-      }
-      done_begin = begin;
-      done_end = end;
-      if (begin < end) measure_in_bands();
+      widen_to(names_.first_rank_of_length(lengths.low),
+               names_.first_rank_of_length(lengths.high + 1));
+      file_level(level);
+      measure_filed();
     }
     return best_.match();
   }
 
  private:
-  // Files the names of ranks [begin, end) that may beat the best so far by Q.
-  void look_at(size_t begin, size_t end) {
-    if (begin >= end) return;
-    if (title_.size() <= 255) {
-      shared_characters_narrow(begin, end);
-      file_candidates(begin, end, scratch_.narrow.data());
+  // Computes Q for the ranks of [begin, end) not looked at yet; that range holds the earlier one.
+  void widen_to(size_t begin, size_t end) {
+    if (seen_begin_ == seen_end_) {
+      shared_characters(begin, end);
     } else {
-      shared_characters_wide(begin, end);
-      file_candidates(begin, end, scratch_.wide.data());
+      shared_characters(begin, seen_begin_);
+      shared_characters(seen_end_, end);
+    }
+    seen_begin_ = begin;
+    seen_end_ = end;
+  }
+
+  void shared_characters(size_t begin, size_t end) {
+    if (begin >= end) return;
+    if (narrow_) {
+      shared_characters_narrow(begin, end);
+    } else {
+      for (size_t rank = begin; rank < end; ++rank) {
+        scratch_.wide[rank] = static_cast<uint32_t>(
+            ::shared_characters(title_counts_, title_.size(), names_.counts_by_rank[rank],
+                                names_.lengths_by_rank[rank]));
+      }
     }
   }
 
-  // Q for ranks [begin, end). Q is at most the title's length, so the sums fit in bytes, sixteen
-  // or more to an instruction; a count saturated at 255 is still at least the title's, so the
-  // minimum is unchanged. Each character of the title costs one pass over a column of bytes.
+  // Q is at most the title's length, so the sums fit in bytes, sixteen or more to an
+  // instruction; a count saturated at 255 is still at least the title's, so the minimum is
+  // unchanged. Each character of the title costs one pass over a column of bytes.
   void shared_characters_narrow(size_t begin, size_t end) {
     const size_t count = end - begin;
-    scratch_.narrow.assign(count, 0);
-    uint8_t* __restrict out = scratch_.narrow.data();
+    uint8_t* __restrict out = scratch_.narrow.data() + begin;
+    std::fill(out, out + count, 0);
     for (size_t c = 0; c < kFoldedAlphabetSize; ++c) {
       const auto wanted = static_cast<uint8_t>(title_counts_[c]);
       if (wanted == 0) continue;
@@ -181,57 +197,68 @@ class RatioSearch {
     }
   }
 
-  void shared_characters_wide(size_t begin, size_t end) {
-    scratch_.wide.resize(end - begin);
-    for (size_t rank = begin; rank < end; ++rank) {
-      scratch_.wide[rank - begin] = static_cast<uint32_t>(
-          shared_characters(title_counts_, title_.size(), names_.counts_by_rank[rank],
-                            names_.lengths_by_rank[rank]));
-    }
-  }
-
-  // Files each name that may still win by Q, with its band: bands only order the work, so the
-  // band is computed in floating point, once per length for the division.
-  template <typename Count>
-  void file_candidates(size_t begin, size_t end, const Count* q) {
+  // Files the names looked at whose bound 2Q / T lies in the level and may beat the best. Names
+  // of one length share T, so the level and the best become a range of Q for each length.
+  void file_level(size_t level) {
+    scratch_.filed.clear();
     const uint32_t* lengths = names_.lengths_by_rank.data();
-    const uint32_t* indices = names_.index_at_rank.data();
-    uint32_t length = 0;
-    double scale = 0;
-    for (size_t rank = begin; rank < end; ++rank) {
-      uint64_t bound = q[rank - begin];
-      uint64_t total = title_.size() + lengths[rank];
-      if (!best_.beaten_by(bound, total, indices[rank])) continue;
-      if (lengths[rank] != length || scale == 0) {
-        length = lengths[rank];
-        scale = 2.0 * kBands / static_cast<double>(total);
-      }
-      // Falling order: band 0 holds the highest bounds (2Q / T near 1).
-      auto band = static_cast<uint32_t>(
-          kBands - std::min<double>(static_cast<double>(bound) * scale, kBands));
-      scratch_.ranks.push_back(static_cast<uint32_t>(rank));
-      scratch_.bounds.push_back(static_cast<uint32_t>(bound));
-      scratch_.band_of.push_back(static_cast<uint8_t>(band));
-      ++band_start_[band + 1];
+    const uint64_t bar_matched = best_.matched(), bar_total = best_.total();
+    for (size_t begin = seen_begin_; begin < seen_end_;) {
+      const uint32_t length = lengths[begin];
+      const size_t end = static_cast<size_t>(
+          std::upper_bound(lengths + begin, lengths + seen_end_, length) - lengths);
+      const uint64_t total = title_.size() + length;
+      uint64_t low = least_reaching(total, kLevels[level], level == kLastLevel);
+      // Equal to the best is kept: an earlier name wins a tie, which measuring decides.
+      low = std::max(low, (bar_matched * total + bar_total - 1) / bar_total);
+      uint64_t high = level == 0 ? UINT64_MAX : least_reaching(total, kLevels[level - 1], false);
+      if (low < high) file_range(begin, end, low, high);
+      begin = end;
     }
   }
 
-  // Measures the filed names, highest bound first, and empties the file.
-  void measure_in_bands() {
-    std::vector<uint32_t>& ranks = scratch_.ranks;
-    std::vector<uint32_t>& bounds = scratch_.bounds;
-    const size_t count = ranks.size();
-    uint32_t* band_start = band_start_;
-    for (uint32_t band = 0; band <= kBands; ++band) band_start[band + 1] += band_start[band];
-    std::vector<uint32_t>& ordered = scratch_.ordered;
-    ordered.resize(count);
-    for (size_t k = 0; k < count; ++k)
-      ordered[band_start[scratch_.band_of[k]]++] = static_cast<uint32_t>(k);
-    std::fill(std::begin(band_start_), std::end(band_start_), 0);
-    scratch_.band_of.clear();
-    for (uint32_t k : ordered) {
-      size_t rank = ranks[k];
-      if (!best_.beaten_by(bounds[k], title_.size() + names_.lengths_by_rank[rank],
+  // Files the ranks of [begin, end) whose Q lies in [low, high).
+  void file_range(size_t begin, size_t end, uint64_t low, uint64_t high) {
+    if (!narrow_) {
+      for (size_t rank = begin; rank < end; ++rank) {
+        if (scratch_.wide[rank] >= low && scratch_.wide[rank] < high)
+          scratch_.filed.push_back(static_cast<uint32_t>(rank));
+      }
+      return;
+    }
+    if (low > 255) return;
+    const uint8_t* q = scratch_.narrow.data();
+    const auto least = static_cast<uint8_t>(low);
+    const auto most = static_cast<uint8_t>(std::min<uint64_t>(high - 1, 255));
+    size_t rank = begin;
+#ifdef __SSE2__
+    // Sixteen names to an instruction: most fail, and a mask of those that pass finds the rest.
+    const __m128i least16 = _mm_set1_epi8(static_cast<char>(least));
+    const __m128i most16 = _mm_set1_epi8(static_cast<char>(most));
+    for (; rank + 16 <= end; rank += 16) {
+      __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + rank));
+      __m128i in_range =
+          _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(values, least16), values),
+                        _mm_cmpeq_epi8(_mm_min_epu8(values, most16), values));
+      auto passing = static_cast<uint32_t>(_mm_movemask_epi8(in_range));
+      while (passing != 0) {
+        scratch_.filed.push_back(static_cast<uint32_t>(rank + std::countr_zero(passing)));
+        passing &= passing - 1;
+      }
+    }
+#endif
+    for (; rank < end; ++rank) {
+      if (q[rank] >= least && q[rank] <= most) scratch_.filed.push_back(static_cast<uint32_t>(rank));
+    }
+  }
+
+  uint64_t bound_at(size_t rank) const {
+    return narrow_ ? scratch_.narrow[rank] : scratch_.wide[rank];
+  }
+
+  void measure_filed() {
+    for (uint32_t rank : scratch_.filed) {
+      if (!best_.beaten_by(bound_at(rank), title_.size() + names_.lengths_by_rank[rank],
                            names_.index_at_rank[rank])) {
         continue;
       }
@@ -243,8 +270,6 @@ class RatioSearch {
       if (batched_ == BitParallelLcs::kSideBySide) measure_batch();
     }
     measure_batch();
-    ranks.clear();
-    bounds.clear();
   }
 
   // The common subsequences of the batched names side by side, then the exact count of those
@@ -273,10 +298,11 @@ class RatioSearch {
   const FoldedNames& names_;
   Scratch& scratch_;
   FoldedCounts title_counts_;
+  bool narrow_;
   Best best_;
+  size_t seen_begin_ = 0, seen_end_ = 0;  // the ranks whose Q is known
   size_t batch_[BitParallelLcs::kSideBySide];
   size_t batched_ = 0;
-  uint32_t band_start_[kBands + 2] = {};
 };
 
 }  // namespace
