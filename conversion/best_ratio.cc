@@ -120,7 +120,7 @@ struct Scratch {
   // where Q cannot be higher, else in words.
   std::vector<uint8_t> narrow;
   std::vector<uint32_t> wide;
-  std::vector<uint32_t> filed;  // ranks that may win in the level at hand
+  std::vector<uint32_t> filed;  // ranks that may win in the level at hand, filed_count_ of them
   BitParallelLcs lcs;
   GestaltMatcher gestalt;
 };
@@ -131,8 +131,10 @@ class RatioSearch {
       : title_(title), names_(names), scratch_(scratch), title_counts_(folded_counts(title)),
         narrow_(title.size() <= 255) {
     scratch_.lcs.set_first(title);
+    scratch_.filed.resize(names.size());
     if (narrow_) {
-      scratch_.narrow.resize(names.size());
+      // Sixteen bytes of padding for the last group of the quick test.
+      scratch_.narrow.resize(names.size() + 16);
     } else {
       scratch_.wide.resize(names.size());
     }
@@ -183,24 +185,45 @@ class RatioSearch {
 
   // Q is at most the title's length, so the sums fit in bytes, sixteen or more to an
   // instruction; a count saturated at 255 is still at least the title's, so the minimum is
-  // unchanged. Each character of the title costs one pass over a column of bytes.
+  // unchanged. The columns of the title's characters are taken four at a time, so that the sums
+  // are read and written once for every four.
   void shared_characters_narrow(size_t begin, size_t end) {
     const size_t count = end - begin;
     uint8_t* __restrict out = scratch_.narrow.data() + begin;
     std::fill(out, out + count, 0);
+    const uint8_t* columns[4];
+    uint8_t wanted[4];
+    size_t taken = 0;
+    auto add_columns = [&] {
+      // Missing columns read the first one with nothing wanted of it.
+      for (size_t k = taken; k < 4; ++k) {
+        columns[k] = columns[0];
+        wanted[k] = 0;
+      }
+      const uint8_t* __restrict c0 = columns[0];
+      const uint8_t* __restrict c1 = columns[1];
+      const uint8_t* __restrict c2 = columns[2];
+      const uint8_t* __restrict c3 = columns[3];
+      const uint8_t w0 = wanted[0], w1 = wanted[1], w2 = wanted[2], w3 = wanted[3];
+      for (size_t k = 0; k < count; ++k) {
+        out[k] = static_cast<uint8_t>(out[k] + std::min(c0[k], w0) + std::min(c1[k], w1) +
+                                      std::min(c2[k], w2) + std::min(c3[k], w3));
+      }
+      taken = 0;
+    };
     for (size_t c = 0; c < kFoldedAlphabetSize; ++c) {
-      const auto wanted = static_cast<uint8_t>(title_counts_[c]);
-      if (wanted == 0) continue;
-      const uint8_t* __restrict column = names_.column_counts.data() + c * names_.size() + begin;
-      for (size_t k = 0; k < count; ++k)
-        out[k] = static_cast<uint8_t>(out[k] + std::min(column[k], wanted));
+      if (title_counts_[c] == 0) continue;
+      columns[taken] = names_.column_counts.data() + c * names_.size() + begin;
+      wanted[taken] = static_cast<uint8_t>(title_counts_[c]);
+      if (++taken == 4) add_columns();
     }
+    if (taken > 0) add_columns();
   }
 
   // Files the names looked at whose bound 2Q / T lies in the level and may beat the best. Names
   // of one length share T, so the level and the best become a range of Q for each length.
   void file_level(size_t level) {
-    scratch_.filed.clear();
+    filed_count_ = 0;
     const uint32_t* lengths = names_.lengths_by_rank.data();
     const uint64_t bar_matched = best_.matched(), bar_total = best_.total();
     for (size_t begin = seen_begin_; begin < seen_end_;) {
@@ -222,7 +245,7 @@ class RatioSearch {
     if (!narrow_) {
       for (size_t rank = begin; rank < end; ++rank) {
         if (scratch_.wide[rank] >= low && scratch_.wide[rank] < high)
-          scratch_.filed.push_back(static_cast<uint32_t>(rank));
+          scratch_.filed[filed_count_++] = static_cast<uint32_t>(rank);
       }
       return;
     }
@@ -231,25 +254,30 @@ class RatioSearch {
     const auto least = static_cast<uint8_t>(low);
     const auto most = static_cast<uint8_t>(std::min<uint64_t>(high - 1, 255));
     size_t rank = begin;
+    uint32_t* filed = scratch_.filed.data() + filed_count_;
 #ifdef __SSE2__
     // Sixteen names to an instruction: most fail, and a mask of those that pass finds the rest.
+    // The last, partial group reads into the padding behind the sums and drops what lies there.
     const __m128i least16 = _mm_set1_epi8(static_cast<char>(least));
     const __m128i most16 = _mm_set1_epi8(static_cast<char>(most));
-    for (; rank + 16 <= end; rank += 16) {
+    for (; rank < end; rank += 16) {
       __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + rank));
       __m128i in_range =
           _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(values, least16), values),
                         _mm_cmpeq_epi8(_mm_min_epu8(values, most16), values));
       auto passing = static_cast<uint32_t>(_mm_movemask_epi8(in_range));
+      if (end - rank < 16) passing &= (uint32_t{1} << (end - rank)) - 1;
       while (passing != 0) {
-        scratch_.filed.push_back(static_cast<uint32_t>(rank + std::countr_zero(passing)));
+        *filed++ = static_cast<uint32_t>(rank + std::countr_zero(passing));
         passing &= passing - 1;
       }
     }
-#endif
+#else
     for (; rank < end; ++rank) {
-      if (q[rank] >= least && q[rank] <= most) scratch_.filed.push_back(static_cast<uint32_t>(rank));
+      if (q[rank] >= least && q[rank] <= most) *filed++ = static_cast<uint32_t>(rank);
     }
+#endif
+    filed_count_ = static_cast<size_t>(filed - scratch_.filed.data());
   }
 
   uint64_t bound_at(size_t rank) const {
@@ -257,7 +285,8 @@ class RatioSearch {
   }
 
   void measure_filed() {
-    for (uint32_t rank : scratch_.filed) {
+    for (size_t k = 0; k < filed_count_; ++k) {
+      const size_t rank = scratch_.filed[k];
       if (!best_.beaten_by(bound_at(rank), title_.size() + names_.lengths_by_rank[rank],
                            names_.index_at_rank[rank])) {
         continue;
@@ -303,6 +332,7 @@ class RatioSearch {
   size_t seen_begin_ = 0, seen_end_ = 0;  // the ranks whose Q is known
   size_t batch_[BitParallelLcs::kSideBySide];
   size_t batched_ = 0;
+  size_t filed_count_ = 0;
 };
 
 }  // namespace
