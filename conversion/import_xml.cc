@@ -76,29 +76,50 @@ void write_all(int fd, std::string_view text, const std::string& path) {
   }
 }
 
-}  // namespace
-
-std::string import_xml_text(const Books& books) {
-  std::string out;
-  out.reserve(160 + books.size() * 600);
+void append_head(std::string& out) {
   out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
   out.append("<data>\n");
   out.append("  <version>6.4.1 Free</version>\n");
   out.append("  <books>\n");
-  for (const Book& book : books) append_book(out, book);
+}
+
+void append_tail(std::string& out) {
   out.append("  </books>\n");
   out.append("</data>");
+}
+
+}  // namespace
+
+std::string import_xml_text(const Books& books) {
+  std::string out;
+  out.reserve(160 + books.size() * 900);
+  append_head(out);
+  for (const Book& book : books) append_book(out, book);
+  append_tail(out);
   return out;
 }
 
+// The text goes out in pieces as it is made: a catalogue's import file can be many megabytes,
+// and holding it whole would only cost memory.
 void save_xml(const Books& books, const std::string& output_file) {
-  const std::string text = import_xml_text(books);
   if (output_file.empty()) {
     throw Failure("Az XML fájl nem hozható létre: nincs megadva a fájl neve.");
   }
   int fd = ::open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) fail_open(output_file, errno);
-  write_all(fd, text, output_file);
+  constexpr size_t kPiece = 256 << 10;
+  std::string piece;
+  piece.reserve(kPiece + 4096);
+  append_head(piece);
+  for (const Book& book : books) {
+    append_book(piece, book);
+    if (piece.size() >= kPiece) {
+      write_all(fd, piece, output_file);
+      piece.clear();
+    }
+  }
+  append_tail(piece);
+  write_all(fd, piece, output_file);
   // close reports delayed write errors (NFS, quotas); EINTR leaves the descriptor closed on Linux.
   if (::close(fd) != 0 && errno != EINTR) fail_write(output_file, errno);
 }

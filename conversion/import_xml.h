@@ -8,8 +8,8 @@
 // The whole text of the BookLibrary import file for `books`.
 std::string import_xml_text(const Books& books);
 
-// Writes the import file: the text is built first, then the file is created or emptied and written
-// with one write. Fails with a Hungarian message naming the file and the cause.
+// Writes the import file, the same text: the file is created or emptied, then written in pieces
+// as the text is made. Fails with a Hungarian message naming the file and the cause.
 void save_xml(const Books& books, const std::string& output_file);
 
 #endif  // PELKOR_CONVERSION_IMPORT_XML_H_
