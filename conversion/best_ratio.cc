@@ -228,8 +228,7 @@ class RatioSearch {
     const uint64_t bar_matched = best_.matched(), bar_total = best_.total();
     for (size_t begin = seen_begin_; begin < seen_end_;) {
       const uint32_t length = lengths[begin];
-      const size_t end = static_cast<size_t>(
-          std::upper_bound(lengths + begin, lengths + seen_end_, length) - lengths);
+      const size_t end = std::min<size_t>(names_.run_ends[begin], seen_end_);
       const uint64_t total = title_.size() + length;
       uint64_t low = least_reaching(total, kLevels[level], level == kLastLevel);
       // Equal to the best is kept: an earlier name wins a tie, which measuring decides.

@@ -38,7 +38,7 @@ size_t BitParallelLcs::length_with(std::string_view b, size_t wanted) {
   return length_with_many_words(b, wanted);
 }
 
-// V' = (V + U) | (V - U) with U = V & PM[c]. U lies within V, so V - U = V & ~PM[c].
+// V' = (V + U) | (V - U) with U = V & PM[c]; U lies within V, so V - U = V & ~PM[c].
 // The common subsequence has one element per zero bit of V among a's positions. It grows by
 // one exactly when the addition carries out of a's last position, so the length is counted as
 // it grows, and each further character of b adds at most one.
@@ -82,15 +82,15 @@ void BitParallelLcs::lengths_with(const std::string_view (&b)[kSideBySide],
   std::fill(std::begin(v), std::end(v), ~uint64_t{0});
   for (size_t j = 0; j < common; ++j) {
     for (size_t k = 0; k < kSideBySide; ++k) {
-      uint64_t mask = masks[text[k][j]];
-      v[k] = (v[k] + (v[k] & mask)) | (v[k] & ~mask);
+      uint64_t matched = v[k] & masks[text[k][j]];
+      v[k] = (v[k] + matched) | (v[k] - matched);
     }
   }
   const uint64_t a_bits = low_bits(a_size_);
   for (size_t k = 0; k < kSideBySide; ++k) {
     for (size_t j = common; j < b[k].size(); ++j) {
-      uint64_t mask = masks[text[k][j]];
-      v[k] = (v[k] + (v[k] & mask)) | (v[k] & ~mask);
+      uint64_t matched = v[k] & masks[text[k][j]];
+      v[k] = (v[k] + matched) | (v[k] - matched);
     }
     lengths[k] = a_size_ - ones(v[k] & a_bits);
   }

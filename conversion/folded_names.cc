@@ -34,6 +34,11 @@ FoldedNames::FoldedNames(const std::vector<std::string>& file_list) {
       column_counts[c * size() + rank] = static_cast<uint8_t>(count < 255 ? count : 255);
     }
   }
+  run_ends.resize(size());
+  for (size_t rank = size(); rank-- > 0;) {
+    bool last_of_run = rank + 1 == size() || lengths_by_rank[rank + 1] != lengths_by_rank[rank];
+    run_ends[rank] = static_cast<uint32_t>(last_of_run ? rank + 1 : run_ends[rank + 1]);
+  }
 }
 
 size_t FoldedNames::first_rank_of_length(size_t length) const {
