@@ -8,17 +8,23 @@ namespace {
 constexpr uint32_t kRunCodes = kFoldedAlphabetSize * kFoldedAlphabetSize * kFoldedAlphabetSize;
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
 
-// The distinct three-character runs of a folded text, as numbers below kRunCodes.
+// The distinct three-character runs of a folded text, as numbers below kRunCodes, in the order
+// in which they first occur. A set of all run numbers, emptied again after each text, tells
+// repeats apart without sorting.
 void distinct_runs(std::string_view text, std::vector<uint32_t>& codes) {
+  thread_local std::vector<uint64_t> seen((kRunCodes + 63) / 64, 0);
   codes.clear();
   for (size_t k = 0; k + 3 <= text.size(); ++k) {
-    codes.push_back(static_cast<uint32_t>(
+    auto code = static_cast<uint32_t>(
         (folded_index(text[k]) * kFoldedAlphabetSize + folded_index(text[k + 1])) *
             kFoldedAlphabetSize +
-        folded_index(text[k + 2])));
+        folded_index(text[k + 2]));
+    uint64_t bit = uint64_t{1} << (code % 64);
+    if (seen[code / 64] & bit) continue;
+    seen[code / 64] |= bit;
+    codes.push_back(code);
   }
-  std::sort(codes.begin(), codes.end());
-  codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+  for (uint32_t code : codes) seen[code / 64] &= ~(uint64_t{1} << (code % 64));
 }
 
 }  // namespace
