@@ -291,7 +291,11 @@ class RatioSearch {
         continue;
       }
       if (!scratch_.lcs.fits_side_by_side()) {
-        measure(rank, scratch_.lcs.length_with(names_.stem_at_rank(rank)));
+        // One at a time, the pass can stop once the name cannot reach what would win.
+        uint64_t total = title_.size() + names_.lengths_by_rank[rank];
+        measure(rank, scratch_.lcs.length_with(
+                          names_.stem_at_rank(rank),
+                          best_.least_winning(total, names_.index_at_rank[rank])));
         continue;
       }
       batch_[batched_++] = rank;
