@@ -175,9 +175,11 @@ class RatioSearch {
     if (narrow_) {
       shared_characters_narrow(begin, end);
     } else {
+      // A title this long is rare; the counts of each name are made again rather than kept.
       for (size_t rank = begin; rank < end; ++rank) {
         scratch_.wide[rank] = static_cast<uint32_t>(
-            ::shared_characters(title_counts_, title_.size(), names_.counts_by_rank[rank],
+            ::shared_characters(title_counts_, title_.size(),
+                                folded_counts(names_.stem_at_rank(rank)),
                                 names_.lengths_by_rank[rank]));
       }
     }

@@ -20,17 +20,16 @@ FoldedNames::FoldedNames(const std::vector<std::string>& file_list) {
   std::stable_sort(index_at_rank.begin(), index_at_rank.end(),
                    [&](uint32_t x, uint32_t y) { return lengths[x] < lengths[y]; });
   lengths_by_rank.reserve(size());
-  counts_by_rank.reserve(size());
   packed_starts.reserve(size());
   column_counts.resize(kFoldedAlphabetSize * size());
   for (size_t rank = 0; rank < size(); ++rank) {
     const std::string& stem = stems[index_at_rank[rank]];
     lengths_by_rank.push_back(static_cast<uint32_t>(stem.size()));
-    counts_by_rank.push_back(folded_counts(stem));
+    FoldedCounts counts = folded_counts(stem);
     packed_starts.push_back(packed_stems.size());
     packed_stems += stem;
     for (size_t c = 0; c < kFoldedAlphabetSize; ++c) {
-      int16_t count = counts_by_rank.back()[c];
+      int16_t count = counts[c];
       column_counts[c * size() + rank] = static_cast<uint8_t>(count < 255 ? count : 255);
     }
   }

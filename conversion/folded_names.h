@@ -38,7 +38,6 @@ struct FoldedNames {
   std::vector<uint32_t> index_at_rank;    // the name's place in the listing
   std::vector<uint32_t> lengths_by_rank;
   std::vector<uint32_t> run_ends;  // the first rank after the names as long as this one
-  std::vector<FoldedCounts> counts_by_rank;
   // How often each character occurs, by character and saturated at 255:
   // column_counts[c * size() + rank]. A title's bound on many names then reads only the columns
   // of the characters the title holds, a run of neighbouring bytes each.
