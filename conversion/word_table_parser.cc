@@ -16,9 +16,9 @@ const char kPresentationNamespace[] =
     "http://schemas.openxmlformats.org/presentationml/2006/main";
 
 // A count attribute such as w:val of w:gridSpan; `fallback` when it is missing or no number.
-long parse_count(const char* text, long fallback) {
-  if (text == nullptr) return fallback;
-  std::string_view view(text);
+long parse_count(std::optional<std::string_view> text, long fallback) {
+  if (!text) return fallback;
+  std::string_view view = *text;
   while (!view.empty() && view.front() == ' ') view.remove_prefix(1);
   long value = 0;
   auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
@@ -68,7 +68,7 @@ bool WordTableParser::passed_over(XmlName name) const {
   return false;
 }
 
-void WordTableParser::start_element(XmlName name, const XML_Char** attributes) {
+void WordTableParser::start_element(XmlName name, XmlAttributes attributes) {
   if (!seen_root_) {
     check_root(name);
     seen_root_ = true;
@@ -93,7 +93,7 @@ void WordTableParser::start_element(XmlName name, const XML_Char** attributes) {
   open_.push_back({kind, wrapper ? parent() : kind});
 }
 
-WordTableParser::Kind WordTableParser::classify(XmlName name, const XML_Char** attributes) {
+WordTableParser::Kind WordTableParser::classify(XmlName name, XmlAttributes attributes) {
   std::string_view local = name.local;
   auto pass_over = [this] {
     passed_depth_ = 1;
@@ -140,7 +140,7 @@ WordTableParser::Kind WordTableParser::classify(XmlName name, const XML_Char** a
       if (local == "gridSpan") cell_span_ = parse_count(val(), 1);
       if (local == "cellDel") cell_deleted_ = true;
       if (local == "vMerge")
-        cell_merge_ = val() != nullptr && std::string_view(val()) == "restart"
+        cell_merge_ = val() == "restart"
                           ? VerticalMerge::kRestart
                           : VerticalMerge::kContinue;
       break;
@@ -252,7 +252,7 @@ void WordTableParser::end_of(Kind kind) {
   }
 }
 
-void WordTableParser::run_content(std::string_view local, const XML_Char** attributes) {
+void WordTableParser::run_content(std::string_view local, XmlAttributes attributes) {
   if (local == "tab" || local == "ptab") {
     append("\t");
   } else if (local == "br" || local == "cr") {
@@ -266,9 +266,9 @@ void WordTableParser::run_content(std::string_view local, const XML_Char** attri
 
 // Between a field's begin and separate stands its code, which shows nothing; between separate
 // and end stands its result. Fields nest, in code and in result alike.
-void WordTableParser::field_char(const char* type) {
-  if (type == nullptr) return;
-  std::string_view which(type);
+void WordTableParser::field_char(std::optional<std::string_view> type) {
+  if (!type) return;
+  std::string_view which = *type;
   if (which == "begin") {
     field_in_code_.push_back(true);
     ++fields_in_code_;
