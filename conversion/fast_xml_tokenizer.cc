@@ -74,6 +74,19 @@ void skip_space(const char*& q, const char* end, uint64_t& lines) {
 FastXmlTokenizer::Result FastXmlTokenizer::scan(const char* data, size_t size, bool final) {
   const char* p = data;
   const char* end = data + size;
+  if (!byte_order_mark_checked_) {
+    // A UTF-8 byte-order mark is no content; an XML declaration may still follow it.
+    static const char kByteOrderMark[] = "\xEF\xBB\xBF";
+    size_t available = std::min<size_t>(size, 3);
+    if (std::memcmp(p, kByteOrderMark, available) == 0) {
+      if (available < 3) {
+        Stop stop = final ? Stop::kGiveUp : Stop::kNeedMore;
+        return {0, stop};
+      }
+      p += 3;
+    }
+    byte_order_mark_checked_ = true;
+  }
   for (;;) {
     if (p == end) {
       Stop stop = !final ? Stop::kNeedMore : phase_ == Phase::kEpilog ? Stop::kEnd : Stop::kGiveUp;
@@ -107,10 +120,13 @@ FastXmlTokenizer::Step FastXmlTokenizer::content_token(const char*& p, const cha
 // Before and after the root: white space, comments, processing instructions, and the root.
 FastXmlTokenizer::Step FastXmlTokenizer::outside_token(const char*& p, const char* end,
                                                        bool final) {
-  if (is_space(*p)) {
+  // Word ends its XML declaration with CR LF. Outside the root a CR reports nothing, so only the
+  // line count has to follow the rule: CR LF and a lone CR each end one line.
+  if (is_space(*p) || *p == '\r') {
     const char* q = p;
     uint64_t lines = 0;
-    skip_space(q, end, lines);
+    for (; q < end && (is_space(*q) || *q == '\r'); ++q)
+      lines += *q == '\n' || (*q == '\r' && (q + 1 == end || q[1] != '\n'));
     if (q == end && !final) return Step::kNeedMore;
     line_ += lines;
     p = q;

@@ -72,6 +72,7 @@ class FastXmlTokenizer {
 
   XmlContentHandler& handler_;
   Phase phase_ = Phase::kProlog;
+  bool byte_order_mark_checked_ = false;
   bool at_document_start_ = true;
   uint64_t line_ = 1;
 

@@ -148,6 +148,7 @@ void XmlStreamParser::hand_over(std::string pending, const char* data, size_t si
     first_line_ = tokenizer_->line();
   }
   tokenizer_.reset();
+  handed_over_ = true;
   carry_.clear();
   carry_.shrink_to_fit();
   start_expat();

@@ -39,6 +39,9 @@ class XmlStreamParser {
   // `last` is true for the call after the final bytes (size may be 0).
   void feed(const char* data, size_t size, bool last);
 
+  // Whether the fast path gave up and expat read on (for tests and measurements).
+  bool handed_over() const { return handed_over_; }
+
  private:
   void feed_fast(const char* data, size_t size, bool last);
   void feed_expat(const char* data, size_t size, bool last);
@@ -69,6 +72,7 @@ class XmlStreamParser {
   size_t scan_from_ = 0;  // where in carry_ the tokenizer goes on
 
   XML_Parser parser_ = nullptr;
+  bool handed_over_ = false;
   bool muted_ = false;          // expat is reading the rebuilt context
   uint64_t first_line_ = 1;     // the line of the part at which expat started
   std::vector<XmlAttribute> attributes_;  // expat's attributes, converted
