@@ -61,6 +61,15 @@ NameScan qualified_name(const char*& q, const char* end, size_t& prefix_size) {
   }
 }
 
+// Names and prefixes are short: comparing them in place beats calling memcmp.
+inline bool equal_text(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // Skips white space inside markup, counting line feeds.
 void skip_space(const char*& q, const char* end, uint64_t& lines) {
   while (q < end && is_space(*q)) {
@@ -446,10 +455,18 @@ FastXmlTokenizer::Step FastXmlTokenizer::attribute_value(const char*& q, const c
 }
 
 bool FastXmlTokenizer::open_element(std::string_view qname, size_t prefix_size, bool empty) {
+  // Equal qualified names are an error. Equal local names under different prefixes are one only
+  // if both prefixes stand for the same URI, which is checked below when it can happen at all.
   const size_t n = raw_attributes_.size();
+  bool same_local_names = false;
   for (size_t i = 0; i < n; ++i) {
+    const RawAttribute& a = raw_attributes_[i];
     for (size_t j = i + 1; j < n; ++j) {
-      if (raw_attributes_[i].qname == raw_attributes_[j].qname) return false;
+      const RawAttribute& b = raw_attributes_[j];
+      if (a.qname.size() - a.prefix_size != b.qname.size() - b.prefix_size) continue;
+      if (!equal_text(a.qname.substr(a.prefix_size), b.qname.substr(b.prefix_size))) continue;
+      if (a.prefix_size == b.prefix_size && equal_text(a.qname, b.qname)) return false;
+      same_local_names = true;
     }
   }
   const size_t mark = bindings_.size();
@@ -509,7 +526,7 @@ bool FastXmlTokenizer::open_element(std::string_view qname, size_t prefix_size, 
     attributes_.push_back(resolved);
   }
   // Two prefixes bound to one URI make two names the same attribute.
-  for (size_t i = 0; i < attributes_.size(); ++i) {
+  for (size_t i = 0; same_local_names && i < attributes_.size(); ++i) {
     for (size_t j = i + 1; j < attributes_.size(); ++j) {
       if (attributes_[i].name.local == attributes_[j].name.local &&
           attributes_[i].name.ns == attributes_[j].name.ns)

@@ -53,8 +53,8 @@ void WordTableParser::check_root(XmlName name) {
 // Content that Word does not show with all changes accepted, or that lies outside the body's
 // own text (text boxes, drawings, ruby annotations, field codes), and properties superseded by a
 // tracked change. Such a subtree is passed over whole, tables and all.
-bool WordTableParser::passed_over(XmlName name) const {
-  if (is_word(name)) {
+bool WordTableParser::passed_over(XmlName name, bool word) const {
+  if (word) {
     std::string_view local = name.local;
     return local == "del" || local == "moveFrom" || local == "delText" ||
            local == "delInstrText" || local == "instrText" || local == "rt" ||
@@ -77,16 +77,17 @@ void WordTableParser::start_element(XmlName name, XmlAttributes attributes) {
     ++passed_depth_;
     return;
   }
-  if (is_word(name) && (name.local == "del" || name.local == "moveFrom")) {
+  const bool word = is_word(name);
+  if (word && (name.local == "del" || name.local == "moveFrom")) {
     // As properties these are marks, not content: a deleted row, a deleted paragraph mark.
     if (name.local == "del" && parent() == Kind::kRowProperties) row_deleted_ = true;
     if (parent() == Kind::kRunProperties) paragraph_mark_deleted_ = true;
   }
-  if (passed_over(name)) {
+  if (passed_over(name, word)) {
     passed_depth_ = 1;
     return;
   }
-  Kind kind = is_word(name) ? classify(name, attributes) : Kind::kOther;
+  Kind kind = word ? classify(name, attributes) : Kind::kOther;
   if (passed_depth_ > 0) return;  // classify() decided to pass this element over
   bool wrapper = name.ns == kMarkupCompatibilityNamespace &&
                  (name.local == "AlternateContent" || name.local == "Fallback");

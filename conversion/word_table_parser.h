@@ -46,7 +46,7 @@ class WordTableParser : public XmlContentHandler {
   Kind classify(XmlName name, XmlAttributes attributes);
   void check_root(XmlName name);
   bool is_word(XmlName name) const;
-  bool passed_over(XmlName name) const;
+  bool passed_over(XmlName name, bool word) const;  // `word`: is_word(name)
   Kind parent() const;
 
   void start_table();
