@@ -49,7 +49,7 @@ NameScan qualified_name(const char*& q, const char* end, size_t& prefix_size) {
   if (name_class(q) != kNameStart) return NameScan::kRefused;
   ++q;
   for (;;) {
-    while (q < end && (name_class(q) == kNameStart || name_class(q) == kNameChar)) ++q;
+    while (q < end && kNameGoesOn[static_cast<uint8_t>(*q)]) ++q;
     if (q == end) return NameScan::kNeedMore;
     if (name_class(q) != kColon) return NameScan::kRead;
     if (prefix_size != 0) return NameScan::kRefused;
@@ -478,6 +478,7 @@ bool FastXmlTokenizer::open_element(std::string_view qname, size_t prefix_size, 
   // Namespace declarations first: they hold for the element's own name and attributes.
   for (RawAttribute& attribute : raw_attributes_) {
     std::string_view prefix = attribute.qname.substr(0, attribute.prefix_size);
+    if (!reserved(attribute.prefix_size == 0 ? attribute.qname : prefix)) continue;
     std::string_view declared;
     if (attribute.prefix_size == 0) {
       attribute.declaration = attribute.qname == "xmlns";
@@ -506,6 +507,8 @@ bool FastXmlTokenizer::open_element(std::string_view qname, size_t prefix_size, 
   }
 
   attributes_.clear();
+  // Attributes mostly share their element's prefix (w:val on w:jc).
+  std::string_view last_prefix = qname.substr(0, prefix_size), last_uri = name.ns;
   for (const RawAttribute& attribute : raw_attributes_) {
     if (attribute.declaration) continue;
     XmlAttribute resolved;
@@ -513,9 +516,14 @@ bool FastXmlTokenizer::open_element(std::string_view qname, size_t prefix_size, 
       resolved.name.local = attribute.qname;
     } else {
       std::string_view prefix = attribute.qname.substr(0, attribute.prefix_size);
-      if (prefix == "xml") {
+      if (equal_text(prefix, last_prefix)) {
+        resolved.name.ns = last_uri;
+      } else if (prefix == "xml") {
         resolved.name.ns = kXmlNamespace;
-      } else if (!bindings_.resolve(prefix, resolved.name.ns)) {
+      } else if (bindings_.resolve(prefix, resolved.name.ns)) {
+        last_prefix = prefix;
+        last_uri = resolved.name.ns;
+      } else {
         return give_up();
       }
       resolved.name.local = attribute.qname.substr(attribute.prefix_size + 1);

@@ -87,6 +87,13 @@ inline constexpr std::array<NameClass, 256> kName = [] {
   return table;
 }();
 
+// Letters, digits, '_', '.', '-': what goes on after a name's first character, but for a colon.
+inline constexpr std::array<bool, 256> kNameGoesOn = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) table[c] = kName[c] == kNameStart || kName[c] == kNameChar;
+  return table;
+}();
+
 inline bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 }  // namespace xml_bytes

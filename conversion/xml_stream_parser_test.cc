@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/temp_dir.h"
 #include "testing/test_paths.h"
 #include "testing/xml_reading_record.h"
 
@@ -270,6 +271,23 @@ TEST(XmlStreamParserTest, AgreesOnTheCorpusMainParts) {
   }
   // Most documents in the corpus are Word's own and must not need expat at all.
   EXPECT_GT(fast * 2, parts) << fast << " of " << parts;
+}
+
+// What the differential fuzzer once found, read the way it read it.
+TEST(XmlStreamParserTest, AgreesOnTheFuzzersFindings) {
+  std::filesystem::path dir =
+      std::filesystem::path(source_dir()) / "testing/fuzz_regressions/differential";
+  if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no findings kept";
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().filename() == "README.md") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    std::string xml = read_file(entry.path());
+    for (const std::vector<size_t>& chunks : {std::vector<size_t>{}, chunk_sizes_for(xml)}) {
+      XmlReadingRecord expat = record_xml_reading(xml, {XmlReading::kExpatOnly, chunks});
+      XmlReadingRecord fast = record_xml_reading(xml, {XmlReading::kFastFirst, chunks});
+      EXPECT_TRUE(same_reading(fast, expat)) << "fast:\n" << fast << "\nexpat:\n" << expat;
+    }
+  }
 }
 
 // Damaged variants of a small Word-like part, fed in pieces of random sizes.

@@ -1,6 +1,7 @@
 #include "testing/xml_reading_record.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 
@@ -137,6 +138,12 @@ XmlReadingRecord record_xml_reading(std::string_view xml, const XmlReadingPlan& 
   record.events = std::move(recorder.events);
   record.handed_over = parser.handed_over();
   return record;
+}
+
+std::vector<size_t> chunk_sizes_for(std::string_view xml) {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (unsigned char c : xml) hash = (hash ^ c) * 1099511628211ull;
+  return {1 + hash % 5, 1 + (hash >> 8) % 300, 1 + (hash >> 20) % 3, 1 + (hash >> 32) % 4096};
 }
 
 std::string main_part_xml(const std::string& docx_path) {

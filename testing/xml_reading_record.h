@@ -38,6 +38,10 @@ struct XmlReadingPlan {
 
 XmlReadingRecord record_xml_reading(std::string_view xml, const XmlReadingPlan& plan);
 
+// Piece sizes of 1 byte to 4 KiB that follow from a hash of `xml`, so that the differential
+// fuzzer's findings replay in the same pieces.
+std::vector<size_t> chunk_sizes_for(std::string_view xml);
+
 // The main part of a .docx file, or nothing when the package cannot be read.
 std::string main_part_xml(const std::string& docx_path);
 
