@@ -16,6 +16,9 @@ const std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
 
 // Beyond this the duplicate checks would grow quadratic; Word writes a few dozen at most.
 const size_t kMostAttributes = 64;
+// Word binds some forty prefixes on the root. Lookups search the bindings in scope when the
+// cache misses, so a document that piles up declarations is left to expat.
+const size_t kMostBindings = 256;
 // An XML declaration longer than this is not of the plain form.
 const size_t kLongestDeclaration = 256;
 
@@ -492,6 +495,7 @@ bool FastXmlTokenizer::open_element(std::string_view qname, size_t prefix_size, 
     if (attribute.decoded || reserved(declared)) return give_up();
     std::string_view uri(attribute.raw, attribute.size);
     if ((uri.empty() && !declared.empty()) || !plain_uri(uri)) return give_up();
+    if (bindings_.size() == kMostBindings) return give_up();
     bindings_.push(declared, uri);
   }
 

@@ -117,6 +117,17 @@ TEST(XmlStreamParserTest, HandsOverWhatTheFastPathDoesNotRead) {
        "<?xml-stylesheet href=\"a\"?><r>a</r>", Path::kHandedOver, "ok"},
       {"xml-like instruction after the root", "<r/>\n<?xml-x?>\n", Path::kHandedOver, "ok"},
       {"seventy attributes", "<r" + many_attributes + ">t</r>", Path::kHandedOver, "ok"},
+      {"declarations piling up in nested elements",
+       [] {
+         std::string xml, end;
+         for (int i = 0; i < 300; ++i) {
+           xml += "<p:e xmlns:q" + std::to_string(i) + "=\"urn:" + std::to_string(i) + "\"" +
+                  (i == 0 ? " xmlns:p=\"urn:p\"" : "") + "><q" + std::to_string(i) + ":a/>";
+           end += "</p:e>";
+         }
+         return xml + end;
+       }(),
+       Path::kHandedOver, "ok"},
       {"hand-over deep inside, with namespaces to rebuild",
        "<w:document " + kW + " xmlns=\"urn:d\"><w:body xmlns:x=\"urn:x\"><w:p><x:a/>"
        "<![CDATA[c]]><x:b w:val=\"1\"/><c/></w:p></w:body></w:document>",
@@ -215,6 +226,16 @@ TEST(XmlStreamParserTest, RefusesDocumentTypesAndOverlongMarkupOnBothPaths) {
     SCOPED_TRACE(c.name);
     XmlReadingRecord record = read_both_ways(c.xml);
     EXPECT_NE(record.outcome.find(c.outcome), std::string::npos) << record.outcome;
+  }
+  // A prolog too long for the fast path is read by expat from the first byte.
+  std::string prolog;
+  while (prolog.size() < (1536 << 10)) prolog += "<!-- megjegyzés -->\n";
+  for (const std::string& end : {std::string("<r>a</r>"), std::string("<r>a</s>")}) {
+    std::string xml = prolog + end;
+    XmlReadingRecord expat = record_xml_reading(xml, {XmlReading::kExpatOnly, {65536}});
+    XmlReadingRecord fast = record_xml_reading(xml, {XmlReading::kFastFirst, {65536}});
+    EXPECT_EQ(fast, expat);
+    EXPECT_TRUE(fast.handed_over);
   }
   // Fed in pieces, as the reader inflates a part, a comment longer than 4 MiB is refused; one
   // too long for the fast path but within the limit is read.
