@@ -86,7 +86,7 @@ void skip_space(const char*& q, const char* end, uint64_t& lines) {
 FastXmlTokenizer::Result FastXmlTokenizer::scan(const char* data, size_t size, bool final) {
   const char* p = data;
   const char* end = data + size;
-  if (!byte_order_mark_checked_) {
+  if (!byte_order_mark_checked_ && size > 0) {
     // A UTF-8 byte-order mark is no content; an XML declaration may still follow it.
     static const char kByteOrderMark[] = "\xEF\xBB\xBF";
     size_t available = std::min<size_t>(size, 3);
