@@ -19,6 +19,10 @@ const size_t kMostAttributes = 64;
 // Word binds some forty prefixes on the root. Lookups search the bindings in scope when the
 // cache misses, so a document that piles up declarations is left to expat.
 const size_t kMostBindings = 256;
+// Deeper nesting, or longer names of the open elements together, is left to expat, so that the
+// element stack stays within a few tens of MB.
+const size_t kDeepest = 2 << 20;
+const size_t kLongestOpenNames = 16 << 20;
 // An XML declaration longer than this is not of the plain form.
 const size_t kLongestDeclaration = 256;
 
@@ -472,6 +476,8 @@ bool FastXmlTokenizer::open_element(std::string_view qname, size_t prefix_size, 
       same_local_names = true;
     }
   }
+  if (open_.size() == kDeepest || open_names_.size() + qname.size() > kLongestOpenNames)
+    return false;
   const size_t mark = bindings_.size();
   auto give_up = [&] {
     bindings_.pop_to(mark);

@@ -251,6 +251,19 @@ TEST(XmlStreamParserTest, RefusesDocumentTypesAndOverlongMarkupOnBothPaths) {
   }
 }
 
+// The open elements' names are kept for the hand-over; beyond 16 MiB of them, expat reads on.
+TEST(XmlStreamParserTest, HandsOverElementStacksOfLongNames) {
+  const std::string name(1000, 'n');
+  std::string xml;
+  for (int i = 0; i < 17 * 1024; ++i) xml += "<" + name + " a=\"1\">";
+  for (int i = 0; i < 17 * 1024; ++i) xml += "</" + name + ">";
+  XmlReadingRecord expat = record_xml_reading(xml, {XmlReading::kExpatOnly, {65536}});
+  XmlReadingRecord fast = record_xml_reading(xml, {XmlReading::kFastFirst, {65536}});
+  EXPECT_EQ(fast.outcome, "ok");
+  EXPECT_TRUE(fast.handed_over);
+  EXPECT_TRUE(fast == expat);
+}
+
 TEST(XmlStreamParserTest, HandlerExceptionsStopBothPathsAlike) {
   std::string xml = word("<w:p><w:r><w:t>a</w:t></w:r></w:p><w:p><![CDATA[x]]><w:r/></w:p>");
   for (size_t event = 1; event <= 14; ++event) {
