@@ -84,10 +84,13 @@ void XmlStreamParser::start_expat() {
 }
 
 void XmlStreamParser::feed(const char* data, size_t size, bool last) {
-  if (tokenizer_)
-    feed_fast(data, size, last);
-  else
-    feed_expat(data, size, last);
+  if (!tokenizer_) return feed_expat(data, size, last);
+  feed_fast(data, size, last);
+  if (tokenizer_ && !tokenizer_->root_started()) {
+    if (size > 0) prolog_pieces_.push_back(size);
+  } else if (!prolog_pieces_.empty()) {
+    prolog_pieces_ = {};
+  }
 }
 
 void XmlStreamParser::feed_fast(const char* data, size_t size, bool last) {
@@ -147,11 +150,23 @@ void XmlStreamParser::hand_over(std::string pending, const char* data, size_t si
     context = tokenizer_->context();
     first_line_ = tokenizer_->line();
   }
+  const bool from_the_start = !tokenizer_->root_started();
   tokenizer_.reset();
   handed_over_ = true;
   carry_.clear();
   carry_.shrink_to_fit();
   start_expat();
+  if (from_the_start) {
+    // expat settles the encoding on the first bytes as they come (" \0" may begin UTF-16), so
+    // it is given the bytes in the pieces they came in.
+    pending.append(data, size);
+    size_t at = 0;
+    for (size_t piece : prolog_pieces_) {
+      feed_expat(pending.data() + at, piece, false);
+      at += piece;
+    }
+    return feed_expat(pending.data() + at, pending.size() - at, last);
+  }
   muted_ = true;
   feed_expat(context.data(), context.size(), false);
   muted_ = false;

@@ -70,6 +70,7 @@ class XmlStreamParser {
   std::unique_ptr<FastXmlTokenizer> tokenizer_;
   std::string carry_;
   size_t scan_from_ = 0;  // where in carry_ the tokenizer goes on
+  std::vector<size_t> prolog_pieces_;  // sizes of the calls before the root's start
 
   XML_Parser parser_ = nullptr;
   bool handed_over_ = false;
