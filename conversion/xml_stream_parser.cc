@@ -85,6 +85,13 @@ void XmlStreamParser::start_expat() {
 
 void XmlStreamParser::feed(const char* data, size_t size, bool last) {
   if (!tokenizer_) return feed_expat(data, size, last);
+  if (size > 0) {
+    // Outside the root, expat counts a CR that ends one call and an LF that starts the next as
+    // two lines. Such a CR is still in carry_ (white space goes on until something else comes),
+    // so expat reads on from there, in the same two pieces.
+    if (ended_with_cr_ && data[0] == '\n') return hand_over(std::move(carry_), data, size, last);
+    ended_with_cr_ = data[size - 1] == '\r';
+  }
   feed_fast(data, size, last);
   if (tokenizer_ && !tokenizer_->root_started()) {
     if (size > 0) prolog_pieces_.push_back(size);

@@ -71,6 +71,7 @@ class XmlStreamParser {
   std::string carry_;
   size_t scan_from_ = 0;  // where in carry_ the tokenizer goes on
   std::vector<size_t> prolog_pieces_;  // sizes of the calls before the root's start
+  bool ended_with_cr_ = false;  // the last call's last byte was a CR
 
   XML_Parser parser_ = nullptr;
   bool handed_over_ = false;

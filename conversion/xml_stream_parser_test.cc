@@ -152,6 +152,8 @@ TEST(XmlStreamParserTest, ReportsErrorsOnTheirLine) {
       {"lines ended by CR LF and CR before the root", "\r\n\r\r\n<r>\n<a></b></r>",
        Path::kHandedOver, line(5, mismatch)},
       {"text after the root", "<r/>\n\nx", Path::kHandedOver, line(3, junk)},
+      {"CR LF after the root, then an element", "<r/>\r\n\r\n \r<x/>", Path::kHandedOver,
+       line(4, junk)},
       {"second root", "<r>\n</r>\n<r/>", Path::kHandedOver, line(3, junk)},
       {"unbound prefix", "<r>\n<p:a/></r>", Path::kHandedOver,
        line(2, "deklarálatlan névtérelőtag")},
