@@ -56,11 +56,21 @@ void WordTableParser::check_root(XmlName name) {
 bool WordTableParser::passed_over(XmlName name, bool word) const {
   if (word) {
     std::string_view local = name.local;
-    return local == "del" || local == "moveFrom" || local == "delText" ||
-           local == "delInstrText" || local == "instrText" || local == "rt" ||
-           local == "txbxContent" || local == "drawing" || local == "pict" ||
-           local == "object" || local == "sdtPr" || local == "sdtEndPr" ||
-           (local.size() > 6 && local.ends_with("Change"));
+    if (local.size() > 6 && local.ends_with("Change")) return true;
+    // By length first: this runs for every element of the part.
+    switch (local.size()) {
+      case 2: return local == "rt";
+      case 3: return local == "del";
+      case 4: return local == "pict";
+      case 5: return local == "sdtPr";
+      case 6: return local == "object";
+      case 7: return local == "delText" || local == "drawing";
+      case 8: return local == "moveFrom" || local == "sdtEndPr";
+      case 9: return local == "instrText";
+      case 11: return local == "txbxContent";
+      case 12: return local == "delInstrText";
+      default: return false;
+    }
   }
   // Of mc:AlternateContent only the Fallback is read, so nothing comes twice.
   if (name.ns == kMarkupCompatibilityNamespace) return name.local == "Choice";

@@ -38,10 +38,11 @@ inline bool equal_prefix(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool XmlNamespaceBindings::resolve(std::string_view prefix, std::string_view& uri) {
+bool XmlNamespaceBindings::resolve_again(std::string_view prefix, std::string_view& uri) {
   for (size_t i = 0; i < cached_; ++i) {
     if (equal_prefix(cache_[i].prefix, prefix)) {
       uri = cache_[i].uri;
+      last_hit_ = i;
       return true;
     }
   }
@@ -50,6 +51,7 @@ bool XmlNamespaceBindings::resolve(std::string_view prefix, std::string_view& ur
     uri = this->uri(i);
     if (cached_ < kCacheSize) ++cached_;
     cache_[next_slot_] = {this->prefix(i), uri};
+    last_hit_ = next_slot_;
     next_slot_ = (next_slot_ + 1) % kCacheSize;
     return true;
   }

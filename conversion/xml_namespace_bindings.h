@@ -24,7 +24,14 @@ class XmlNamespaceBindings {
 
   // The URI that `prefix` stands for, or false when it is unbound. The view stays valid until
   // the bindings change. An empty default namespace means no namespace.
-  bool resolve(std::string_view prefix, std::string_view& uri);
+  bool resolve(std::string_view prefix, std::string_view& uri) {
+    // Most names use the prefix of the name before them.
+    if (last_hit_ < cached_ && cache_[last_hit_].prefix == prefix) {
+      uri = cache_[last_hit_].uri;
+      return true;
+    }
+    return resolve_again(prefix, uri);
+  }
 
   std::string_view prefix(size_t index) const;
   std::string_view uri(size_t index) const;
@@ -41,13 +48,15 @@ class XmlNamespaceBindings {
   };
   static constexpr size_t kCacheSize = 8;
 
-  void forget_cache() { cached_ = next_slot_ = 0; }
+  bool resolve_again(std::string_view prefix, std::string_view& uri);
+  void forget_cache() { cached_ = next_slot_ = last_hit_ = 0; }
 
   std::string text_;
   std::vector<Binding> bindings_;
   CacheEntry cache_[kCacheSize];
   size_t cached_ = 0;  // entries in use
   size_t next_slot_ = 0;
+  size_t last_hit_ = 0;
 };
 
 #endif  // PELKOR_CONVERSION_XML_NAMESPACE_BINDINGS_H_
