@@ -15,9 +15,9 @@
 // The tokenizer is strict: it takes only input that is certainly well-formed, namespace-correct
 // XML in UTF-8, and for that input reports exactly the events a conforming parser would. Where it
 // is not sure (an error, or a construct it does not read: document types, CDATA sections, other
-// encodings, non-ASCII names, carriage returns ...) it stops at a point from which a full parser
-// can go on: the start of a token, or inside character data the offending byte. context() gives
-// the markup that brings a full parser to that point.
+// encodings, non-ASCII names, carriage returns inside the root ...) it stops at a point from
+// which a full parser can go on: the start of a token, or inside character data the offending
+// byte. context() gives the markup that brings a full parser to that point.
 class FastXmlTokenizer {
  public:
   enum class Stop {
