@@ -3,12 +3,18 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 
+#include "catalogue.h"
+#include "catalogue_files.h"
 #include "conversion/docx_reader.h"
+#include "conversion/word_table_parser.h"
+#include "conversion/xml_stream_parser.h"
+#include "conversion/zip_package.h"
 
 namespace {
 
@@ -98,5 +104,40 @@ void BM_ReadBookTables(benchmark::State& state) {
   std::remove(path.c_str());
 }
 BENCHMARK(BM_ReadBookTables)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The main part of the realistic catalogue of 10,000 books (about 60 MB of formatted markup),
+// inflated once.
+const std::string& catalogue_main_part() {
+  static const std::string xml = [] {
+    std::string path = "/tmp/pelkor-bench-" + std::to_string(::getpid()) + "-catalogue.docx";
+    write_catalogue_docx(make_catalogue(10000, 1).books, path);
+    ZipPackage package(path);
+    std::string content;
+    package.read(*package.find("word/document.xml"), "word/document.xml",
+                 [&](const char* data, size_t size) { content.append(data, size); });
+    std::remove(path.c_str());
+    return content;
+  }();
+  return xml;
+}
+
+// Parsing alone, into the table parser, in the pieces an inflating reader gives: the fast path
+// (argument 0) against expat alone (1).
+void BM_ParseCatalogueMainPart(benchmark::State& state) {
+  const std::string& xml = catalogue_main_part();
+  XmlReading reading = state.range(0) == 0 ? XmlReading::kFastFirst : XmlReading::kExpatOnly;
+  const size_t kChunk = 64 << 10;
+  for (auto _ : state) {
+    RowCounter counter;
+    WordTableParser tables(counter, "catalogue.docx");
+    XmlStreamParser parser(tables, "catalogue.docx", "word/document.xml", reading);
+    for (size_t at = 0; at < xml.size(); at += kChunk)
+      parser.feed(xml.data() + at, std::min(kChunk, xml.size() - at), false);
+    parser.feed(nullptr, 0, true);
+    benchmark::DoNotOptimize(counter.cells_);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
+}
+BENCHMARK(BM_ParseCatalogueMainPart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,16 +15,15 @@ const char kStrictOfficeDocument[] =
 // Keeps the first internal officeDocument relationship.
 class MainPartFinder : public XmlContentHandler {
  public:
-  void start_element(XmlName name, const XML_Char** attributes) override {
+  void start_element(XmlName name, XmlAttributes attributes) override {
     if (target_ || name.ns != kRelationshipsNamespace || name.local != "Relationship") return;
-    const char* type = find_attribute(attributes, "Type");
-    const char* target = find_attribute(attributes, "Target");
-    const char* mode = find_attribute(attributes, "TargetMode");
-    if (type == nullptr || target == nullptr) return;
-    if (mode != nullptr && std::string_view(mode) == "External") return;
-    std::string_view type_text(type);
-    if (type_text == kTransitionalOfficeDocument || type_text == kStrictOfficeDocument)
-      target_ = target;
+    std::optional<std::string_view> type = find_attribute(attributes, "Type");
+    std::optional<std::string_view> target = find_attribute(attributes, "Target");
+    std::optional<std::string_view> mode = find_attribute(attributes, "TargetMode");
+    if (!type || !target) return;
+    if (mode == "External") return;
+    if (type == kTransitionalOfficeDocument || type == kStrictOfficeDocument)
+      target_ = std::string(*target);
   }
   void end_element() override {}
   void characters(std::string_view) override {}

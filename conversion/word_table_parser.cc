@@ -16,9 +16,9 @@ const char kPresentationNamespace[] =
     "http://schemas.openxmlformats.org/presentationml/2006/main";
 
 // A count attribute such as w:val of w:gridSpan; `fallback` when it is missing or no number.
-long parse_count(const char* text, long fallback) {
-  if (text == nullptr) return fallback;
-  std::string_view view(text);
+long parse_count(std::optional<std::string_view> text, long fallback) {
+  if (!text) return fallback;
+  std::string_view view = *text;
   while (!view.empty() && view.front() == ' ') view.remove_prefix(1);
   long value = 0;
   auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
@@ -53,14 +53,24 @@ void WordTableParser::check_root(XmlName name) {
 // Content that Word does not show with all changes accepted, or that lies outside the body's
 // own text (text boxes, drawings, ruby annotations, field codes), and properties superseded by a
 // tracked change. Such a subtree is passed over whole, tables and all.
-bool WordTableParser::passed_over(XmlName name) const {
-  if (is_word(name)) {
+bool WordTableParser::passed_over(XmlName name, bool word) const {
+  if (word) {
     std::string_view local = name.local;
-    return local == "del" || local == "moveFrom" || local == "delText" ||
-           local == "delInstrText" || local == "instrText" || local == "rt" ||
-           local == "txbxContent" || local == "drawing" || local == "pict" ||
-           local == "object" || local == "sdtPr" || local == "sdtEndPr" ||
-           (local.size() > 6 && local.ends_with("Change"));
+    if (local.size() > 6 && local.ends_with("Change")) return true;
+    // By length first: this runs for every element of the part.
+    switch (local.size()) {
+      case 2: return local == "rt";
+      case 3: return local == "del";
+      case 4: return local == "pict";
+      case 5: return local == "sdtPr";
+      case 6: return local == "object";
+      case 7: return local == "delText" || local == "drawing";
+      case 8: return local == "moveFrom" || local == "sdtEndPr";
+      case 9: return local == "instrText";
+      case 11: return local == "txbxContent";
+      case 12: return local == "delInstrText";
+      default: return false;
+    }
   }
   // Of mc:AlternateContent only the Fallback is read, so nothing comes twice.
   if (name.ns == kMarkupCompatibilityNamespace) return name.local == "Choice";
@@ -68,7 +78,7 @@ bool WordTableParser::passed_over(XmlName name) const {
   return false;
 }
 
-void WordTableParser::start_element(XmlName name, const XML_Char** attributes) {
+void WordTableParser::start_element(XmlName name, XmlAttributes attributes) {
   if (!seen_root_) {
     check_root(name);
     seen_root_ = true;
@@ -77,23 +87,24 @@ void WordTableParser::start_element(XmlName name, const XML_Char** attributes) {
     ++passed_depth_;
     return;
   }
-  if (is_word(name) && (name.local == "del" || name.local == "moveFrom")) {
+  const bool word = is_word(name);
+  if (word && (name.local == "del" || name.local == "moveFrom")) {
     // As properties these are marks, not content: a deleted row, a deleted paragraph mark.
     if (name.local == "del" && parent() == Kind::kRowProperties) row_deleted_ = true;
     if (parent() == Kind::kRunProperties) paragraph_mark_deleted_ = true;
   }
-  if (passed_over(name)) {
+  if (passed_over(name, word)) {
     passed_depth_ = 1;
     return;
   }
-  Kind kind = is_word(name) ? classify(name, attributes) : Kind::kOther;
+  Kind kind = word ? classify(name, attributes) : Kind::kOther;
   if (passed_depth_ > 0) return;  // classify() decided to pass this element over
   bool wrapper = name.ns == kMarkupCompatibilityNamespace &&
                  (name.local == "AlternateContent" || name.local == "Fallback");
   open_.push_back({kind, wrapper ? parent() : kind});
 }
 
-WordTableParser::Kind WordTableParser::classify(XmlName name, const XML_Char** attributes) {
+WordTableParser::Kind WordTableParser::classify(XmlName name, XmlAttributes attributes) {
   std::string_view local = name.local;
   auto pass_over = [this] {
     passed_depth_ = 1;
@@ -140,7 +151,7 @@ WordTableParser::Kind WordTableParser::classify(XmlName name, const XML_Char** a
       if (local == "gridSpan") cell_span_ = parse_count(val(), 1);
       if (local == "cellDel") cell_deleted_ = true;
       if (local == "vMerge")
-        cell_merge_ = val() != nullptr && std::string_view(val()) == "restart"
+        cell_merge_ = val() == "restart"
                           ? VerticalMerge::kRestart
                           : VerticalMerge::kContinue;
       break;
@@ -252,7 +263,7 @@ void WordTableParser::end_of(Kind kind) {
   }
 }
 
-void WordTableParser::run_content(std::string_view local, const XML_Char** attributes) {
+void WordTableParser::run_content(std::string_view local, XmlAttributes attributes) {
   if (local == "tab" || local == "ptab") {
     append("\t");
   } else if (local == "br" || local == "cr") {
@@ -266,9 +277,9 @@ void WordTableParser::run_content(std::string_view local, const XML_Char** attri
 
 // Between a field's begin and separate stands its code, which shows nothing; between separate
 // and end stands its result. Fields nest, in code and in result alike.
-void WordTableParser::field_char(const char* type) {
-  if (type == nullptr) return;
-  std::string_view which(type);
+void WordTableParser::field_char(std::optional<std::string_view> type) {
+  if (!type) return;
+  std::string_view which = *type;
   if (which == "begin") {
     field_in_code_.push_back(true);
     ++fields_in_code_;

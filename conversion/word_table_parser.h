@@ -2,12 +2,13 @@
 #define PELKOR_CONVERSION_WORD_TABLE_PARSER_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "conversion/docx_reader.h"
 #include "conversion/row_assembler.h"
-#include "conversion/xml_stream_parser.h"
+#include "conversion/xml_content_handler.h"
 
 // Turns the events of a main document part into tables, rows and cell texts for a visitor.
 //
@@ -22,7 +23,7 @@ class WordTableParser : public XmlContentHandler {
  public:
   WordTableParser(TableVisitor& visitor, std::string document_path);
 
-  void start_element(XmlName name, const XML_Char** attributes) override;
+  void start_element(XmlName name, XmlAttributes attributes) override;
   void end_element() override;
   void characters(std::string_view text) override;
 
@@ -42,10 +43,10 @@ class WordTableParser : public XmlContentHandler {
     kText,
   };
 
-  Kind classify(XmlName name, const XML_Char** attributes);
+  Kind classify(XmlName name, XmlAttributes attributes);
   void check_root(XmlName name);
   bool is_word(XmlName name) const;
-  bool passed_over(XmlName name) const;
+  bool passed_over(XmlName name, bool word) const;  // `word`: is_word(name)
   Kind parent() const;
 
   void start_table();
@@ -54,8 +55,8 @@ class WordTableParser : public XmlContentHandler {
   void start_cell();
   void start_paragraph();
   void end_of(Kind kind);
-  void run_content(std::string_view local, const XML_Char** attributes);
-  void field_char(const char* type);
+  void run_content(std::string_view local, XmlAttributes attributes);
+  void field_char(std::optional<std::string_view> type);
   void append(std::string_view text);
 
   TableVisitor& visitor_;
