@@ -55,8 +55,8 @@ class ReportBuilder {
   ReportBuilder(const Extraction& extraction, const HtmlReportSettings& settings)
       : extraction_(extraction), settings_(settings), doubts_(cover_doubts(extraction)) {
     std::filesystem::path page(settings.page_path);
-    page_folder_ = page.parent_path().string();
-    if (page_folder_.empty()) page_folder_ = ".";
+    std::string folder = page.parent_path().string();
+    page_folder_ = folder.empty() ? std::string(".") : std::move(folder);
   }
 
   std::string build() {

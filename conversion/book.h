@@ -1,8 +1,8 @@
 #ifndef PELKOR_CONVERSION_BOOK_H_
 #define PELKOR_CONVERSION_BOOK_H_
 
+#include <deque>
 #include <string>
-#include <vector>
 
 // One book, as read from one table of the document. All texts are UTF-8.
 struct Book {
@@ -17,6 +17,9 @@ struct Book {
   bool operator==(const Book&) const = default;
 };
 
-using Books = std::vector<Book>;
+// A deque rather than a vector: the books of a catalogue are added one by one as the document
+// streams by, and a deque never moves the books it already holds, which on a large catalogue
+// would touch every page of the list again at each doubling.
+using Books = std::deque<Book>;
 
 #endif  // PELKOR_CONVERSION_BOOK_H_

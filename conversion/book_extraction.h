@@ -1,6 +1,7 @@
 #ifndef PELKOR_CONVERSION_BOOK_EXTRACTION_H_
 #define PELKOR_CONVERSION_BOOK_EXTRACTION_H_
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ struct BookCover {
 // The whole outcome of an extraction, with what a report needs besides the books.
 struct Extraction {
   Books books;
-  std::vector<BookCover> covers;      // one per book, in the same order
+  std::deque<BookCover> covers;       // one per book, in the same order, grown like Books
   std::vector<std::string> problems;  // the failure texts, in document order
   std::vector<std::string> file_list;
 };
