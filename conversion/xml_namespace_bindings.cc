@@ -25,19 +25,6 @@ std::string_view XmlNamespaceBindings::uri(size_t index) const {
   return std::string_view(text_).substr(binding.begin + binding.prefix_size, binding.uri_size);
 }
 
-namespace {
-
-// Prefixes are a few letters: comparing them in place beats calling memcmp.
-inline bool equal_prefix(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool XmlNamespaceBindings::resolve_again(std::string_view prefix, std::string_view& uri) {
   for (size_t i = 0; i < cached_; ++i) {
     if (equal_prefix(cache_[i].prefix, prefix)) {

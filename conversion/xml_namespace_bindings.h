@@ -26,7 +26,7 @@ class XmlNamespaceBindings {
   // the bindings change. An empty default namespace means no namespace.
   bool resolve(std::string_view prefix, std::string_view& uri) {
     // Most names use the prefix of the name before them.
-    if (last_hit_ < cached_ && cache_[last_hit_].prefix == prefix) {
+    if (last_hit_ < cached_ && equal_prefix(cache_[last_hit_].prefix, prefix)) {
       uri = cache_[last_hit_].uri;
       return true;
     }
@@ -35,6 +35,15 @@ class XmlNamespaceBindings {
 
   std::string_view prefix(size_t index) const;
   std::string_view uri(size_t index) const;
+
+  // Prefixes are a few letters: comparing them in place beats calling memcmp.
+  static bool equal_prefix(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
 
  private:
   struct Binding {
