@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <iterator>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #ifdef __SSE2__
