@@ -1,14 +1,14 @@
 #include "conversion/bit_parallel_lcs.h"
 
 #include <algorithm>
-#include <bit>
+#include <iterator>
 
 namespace {
 
 uint64_t low_bits(size_t count) { return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1; }
 
 // How many characters of b pass between looks at whether the rest can still reach the wanted
-// length, for titles longer than one word; a look costs a population count per word.
+// length; a look costs a population count per word.
 constexpr size_t kCheckEvery = 8;
 
 // The number of set bits, by halves, quarters and so on: the portable build has no instruction
@@ -32,37 +32,13 @@ void BitParallelLcs::set_first(std::string_view a) {
   v_.resize(words_);
 }
 
+// V' = (V + U) | (V - U) with U = V & PM[c]; U lies within V, so V - U = V & ~PM[c]. The
+// common subsequence has one element per zero bit of V among a's positions, and each further
+// character of b adds at most one.
+
 size_t BitParallelLcs::length_with(std::string_view b, size_t wanted) {
   if (words_ == 0) return 0;
-  if (words_ == 1) return length_with_one_word(b, wanted);
-  return length_with_many_words(b, wanted);
-}
-
-// V' = (V + U) | (V - U) with U = V & PM[c]; U lies within V, so V - U = V & ~PM[c].
-// The common subsequence has one element per zero bit of V among a's positions. It grows by
-// one exactly when the addition carries out of a's last position, so the length is counted as
-// it grows, and each further character of b adds at most one.
-
-size_t BitParallelLcs::length_with_one_word(std::string_view b, size_t wanted) const {
-  const uint64_t* masks = match_masks_.data();
-  const auto* text = reinterpret_cast<const unsigned char*>(b.data());
-  const size_t size = b.size();
-  // V keeps ones above a's positions, where no mask has bits: a carry out of a's last position
-  // runs through them and clears the bit just above it in the sum, and the OR sets it again.
-  // With 64 positions the sum wraps instead.
-  const unsigned above = static_cast<unsigned>(a_size_ < 64 ? a_size_ : 0);
-  const bool full_word = a_size_ == 64;
-  uint64_t v = ~uint64_t{0};
-  size_t length = 0;
-  for (size_t j = 0; j < size; ++j) {
-    // The rest of b can add at most one a character.
-    if (length + (size - j) < wanted) return length + (size - j);
-    uint64_t mask = masks[text[j]];
-    uint64_t sum = v + (v & mask);
-    length += full_word ? sum < v : 1 - ((sum >> above) & 1);
-    v = sum | (v & ~mask);
-  }
-  return length;
+  return length_with_words(b, wanted);
 }
 
 void BitParallelLcs::lengths_with(const std::string_view (&b)[kSideBySide],
@@ -97,13 +73,13 @@ void BitParallelLcs::lengths_with(const std::string_view (&b)[kSideBySide],
 }
 
 size_t BitParallelLcs::length_in(const uint64_t* v) const {
-  size_t ones = 0;
-  for (size_t w = 0; w + 1 < words_; ++w) ones += static_cast<size_t>(std::popcount(v[w]));
-  ones += static_cast<size_t>(std::popcount(v[words_ - 1] & low_bits(a_size_ - 64 * (words_ - 1))));
-  return a_size_ - ones;
+  size_t set = 0;
+  for (size_t w = 0; w + 1 < words_; ++w) set += ones(v[w]);
+  set += ones(v[words_ - 1] & low_bits(a_size_ - 64 * (words_ - 1)));
+  return a_size_ - set;
 }
 
-size_t BitParallelLcs::length_with_many_words(std::string_view b, size_t wanted) {
+size_t BitParallelLcs::length_with_words(std::string_view b, size_t wanted) {
   std::fill(v_.begin(), v_.end(), ~uint64_t{0});
   for (size_t j = 0; j < b.size(); ++j) {
     const uint64_t* masks = match_masks_.data() + static_cast<unsigned char>(b[j]) * words_;

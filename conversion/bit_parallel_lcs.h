@@ -25,8 +25,7 @@ class BitParallelLcs {
   void lengths_with(const std::string_view (&b)[kSideBySide], size_t (&lengths)[kSideBySide]) const;
 
  private:
-  size_t length_with_one_word(std::string_view b, size_t wanted) const;
-  size_t length_with_many_words(std::string_view b, size_t wanted);
+  size_t length_with_words(std::string_view b, size_t wanted);
   size_t length_in(const uint64_t* v) const;
 
   size_t a_size_ = 0;
