@@ -1,7 +1,7 @@
 // pelkor-xml: the window program. The window is the whole program; see window/app.h.
 #include <iostream>
 
-#include "conversion/failure.h"
+#include "base/failure.h"
 #include "window/app.h"
 #include "window/tcl_interp.h"
 #include "window/tk_desktop.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <unordered_set>
 
-#include "conversion/cover_matcher.h"
+#include "matching/cover_matcher.h"
 #include "cover_names.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "conversion/cover_matcher.h"
-#include "conversion/cover_matching.h"
+#include "matching/cover_matcher.h"
+#include "matching/cover_matching.h"
 #include "cover_names.h"
 
 namespace {

@@ -11,10 +11,10 @@
 
 #include "catalogue.h"
 #include "catalogue_files.h"
-#include "conversion/docx_reader.h"
-#include "conversion/word_table_parser.h"
-#include "conversion/xml_stream_parser.h"
-#include "conversion/zip_package.h"
+#include "reader/word/docx_reader.h"
+#include "reader/word/word_table_parser.h"
+#include "reader/xml/xml_stream_parser.h"
+#include "reader/package/zip_package.h"
 
 namespace {
 

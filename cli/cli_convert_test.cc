@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "cli/cli_test_support.h"
+#include "testing/cli_test_support.h"
 #include "conversion/import_xml.h"
 
 namespace {

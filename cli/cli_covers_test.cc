@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "cli/cli_test_support.h"
+#include "testing/cli_test_support.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "cli/usage.h"
 #include "conversion/book_extraction.h"
 #include "conversion/conversion.h"
-#include "conversion/docx_reader.h"
-#include "conversion/failure.h"
+#include "reader/word/docx_reader.h"
+#include "base/failure.h"
 
 namespace {
 

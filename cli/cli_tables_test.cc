@@ -1,6 +1,6 @@
 // --tables end to end: what the reader sees, as JSON.
 
-#include "cli/cli_test_support.h"
+#include "testing/cli_test_support.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <system_error>
 
 #include "cli/file_copy.h"
-#include "conversion/failure.h"
-#include "conversion/file_error.h"
+#include "base/failure.h"
+#include "base/file_error.h"
 
 namespace {
 

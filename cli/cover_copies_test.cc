@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "conversion/failure.h"
+#include "base/failure.h"
 #include "testing/temp_dir.h"
 
 namespace {

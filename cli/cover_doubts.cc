@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "conversion/cover_matching.h"
+#include "matching/cover_matching.h"
 
 namespace {
 

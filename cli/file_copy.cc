@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "conversion/failure.h"
-#include "conversion/file_error.h"
+#include "base/failure.h"
+#include "base/file_error.h"
 
 namespace {
 

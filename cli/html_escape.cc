@@ -1,6 +1,6 @@
 #include "cli/html_escape.h"
 
-#include "conversion/utf8.h"
+#include "base/utf8.h"
 
 namespace {
 

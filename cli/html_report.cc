@@ -13,7 +13,7 @@
 #include "cli/picture_source.h"
 #include "cli/report.h"
 #include "cli/text_file.h"
-#include "conversion/cover_matching.h"
+#include "matching/cover_matching.h"
 
 namespace {
 

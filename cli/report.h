@@ -4,7 +4,7 @@
 #include <string>
 
 #include "conversion/book_extraction.h"
-#include "conversion/cover_matcher.h"
+#include "matching/cover_matcher.h"
 
 // How a cover was chosen, as the report shows it: "stem in title", "title in stem", or the
 // ratio with four decimals ("0.6154"). Weak ratio matches stand out at once.

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "conversion/failure.h"
-#include "conversion/file_error.h"
+#include "base/failure.h"
+#include "base/file_error.h"
 
 namespace fs = std::filesystem;
 

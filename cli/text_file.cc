@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "conversion/failure.h"
-#include "conversion/file_error.h"
+#include "base/failure.h"
+#include "base/file_error.h"
 
 void write_text_file(const std::string& path, const std::string& text, const std::string& what) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);

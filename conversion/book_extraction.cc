@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "conversion/cover_matching.h"
-#include "conversion/docx_reader.h"
-#include "conversion/failure.h"
+#include "matching/cover_matching.h"
+#include "reader/word/docx_reader.h"
+#include "base/failure.h"
 #include "conversion/folder_listing.h"
 #include "conversion/isbn_marker.h"
-#include "conversion/white_space.h"
+#include "base/white_space.h"
 
 namespace {
 

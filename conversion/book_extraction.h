@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "conversion/book.h"
-#include "conversion/cover_matcher.h"
+#include "matching/cover_matcher.h"
 
 // Reads the book tables of a Word document: one book per table, its cover found among the
 // entry names of the cover folder.

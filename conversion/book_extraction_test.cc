@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "conversion/failure.h"
+#include "base/failure.h"
 #include "testing/docx_builder.h"
 #include "testing/temp_dir.h"
 

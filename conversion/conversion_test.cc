@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "conversion/failure.h"
+#include "base/failure.h"
 #include "conversion/import_xml.h"
 #include "testing/docx_builder.h"
 #include "testing/temp_dir.h"

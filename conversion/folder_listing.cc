@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "conversion/failure.h"
-#include "conversion/utf8.h"
+#include "base/failure.h"
+#include "base/utf8.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "conversion/book_extraction.h"
 #include "conversion/conversion.h"
-#include "conversion/utf8.h"
+#include "base/utf8.h"
 #include "testing/hostile_docx.h"
 #include "testing/limited_child.h"
 #include "testing/temp_dir.h"

@@ -1,8 +1,8 @@
 #include "conversion/isbn_marker.h"
 
-#include "conversion/unicode.h"
-#include "conversion/utf8.h"
-#include "conversion/white_space.h"
+#include "base/unicode.h"
+#include "base/utf8.h"
+#include "base/white_space.h"
 
 std::optional<IsbnMarker> find_isbn_marker(std::string_view text) {
   static constexpr std::string_view kLiteral = "ISBN:";

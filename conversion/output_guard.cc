@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "conversion/failure.h"
+#include "base/failure.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "conversion/book_extraction.h"
-#include "conversion/docx_reader.h"
-#include "conversion/failure.h"
-#include "conversion/unicode.h"
-#include "conversion/utf8.h"
+#include "reader/word/docx_reader.h"
+#include "base/failure.h"
+#include "base/unicode.h"
+#include "base/utf8.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "conversion/failure.h"
+#include "base/failure.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "conversion/failure.h"
+#include "base/failure.h"
 
 namespace {
 

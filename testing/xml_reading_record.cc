@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "conversion/failure.h"
-#include "conversion/package_relationships.h"
-#include "conversion/part_name.h"
-#include "conversion/zip_package.h"
+#include "base/failure.h"
+#include "reader/package/package_relationships.h"
+#include "reader/package/part_name.h"
+#include "reader/package/zip_package.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "conversion/xml_stream_parser.h"
+#include "reader/xml/xml_stream_parser.h"
 
 // What a handler hears from XmlStreamParser, written down so that two readings of one part can
 // be compared: one line per event (adjacent character data joined, bytes below 0x20 escaped),

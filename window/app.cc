@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "conversion/conversion.h"
-#include "conversion/failure.h"
+#include "base/failure.h"
 #include "window/desktop.h"
 #include "window/resource_path.h"
 #include "window/tcl_interp.h"

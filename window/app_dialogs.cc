@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "conversion/failure.h"
+#include "base/failure.h"
 #include "window/desktop.h"
 #include "window/dialog_look.h"
 #include "window/tcl_interp.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "conversion/conversion.h"
-#include "conversion/failure.h"
+#include "base/failure.h"
 #include "testing/docx_builder.h"
 #include "testing/hostile_docx.h"
 #include "testing/window_fixture.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "conversion/failure.h"
+#include "base/failure.h"
 #include "testing/window_fixture.h"
 
 namespace {

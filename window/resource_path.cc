@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "conversion/failure.h"
+#include "base/failure.h"
 
 namespace fs = std::filesystem;
 

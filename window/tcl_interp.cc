@@ -3,7 +3,7 @@
 #include <tcl.h>
 #include <tk.h>
 
-#include "conversion/failure.h"
+#include "base/failure.h"
 #include "window/tcl_text.h"
 
 Interp::Interp() {

@@ -1,0 +1,56 @@
+#include "base/unicode.h"
+
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/uversion.h>
+
+namespace {
+
+icu::UnicodeString to_icu(std::u32string_view text) {
+  return icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(text.data()),
+                                       static_cast<int32_t>(text.size()));
+}
+
+std::u32string from_icu(const icu::UnicodeString& text) {
+  std::u32string out;
+  out.reserve(text.length());
+  for (int32_t i = 0; i < text.length();) {
+    UChar32 c = text.char32At(i);
+    out += static_cast<char32_t>(c);
+    i += U16_LENGTH(c);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::u32string to_lower_full(std::u32string_view text) {
+  icu::UnicodeString s = to_icu(text);
+  s.toLower(icu::Locale::getRoot());
+  return from_icu(s);
+}
+
+std::u32string decompose_canonical(std::u32string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  if (U_FAILURE(status)) return std::u32string(text);  // ICU's data is built in; not expected
+  icu::UnicodeString out = nfd->normalize(to_icu(text), status);
+  if (U_FAILURE(status)) return std::u32string(text);
+  return from_icu(out);
+}
+
+bool is_nonspacing_mark(char32_t c) {
+  return u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK;
+}
+
+bool is_decimal_digit(char32_t c) {
+  return u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER;
+}
+
+std::string unicode_version() {
+  UVersionInfo version;
+  u_getUnicodeVersion(version);
+  return std::to_string(version[0]) + "." + std::to_string(version[1]);
+}

@@ -1,0 +1,24 @@
+#ifndef PELKOR_BASE_UNICODE_H_
+#define PELKOR_BASE_UNICODE_H_
+
+#include <string>
+#include <string_view>
+
+// The Unicode character data that folding, cleaning and the ISBN marker rely on, from ICU.
+
+// Full default lower-case mapping, in the root locale (U+0130 gives "i" and U+0307).
+std::u32string to_lower_full(std::u32string_view text);
+
+// Canonical decomposition (NFD).
+std::u32string decompose_canonical(std::u32string_view text);
+
+// General category Mn.
+bool is_nonspacing_mark(char32_t c);
+
+// General category Nd: any decimal digit, full-width ones included.
+bool is_decimal_digit(char32_t c);
+
+// The Unicode version of the character data this build uses, such as "15.0".
+std::string unicode_version();
+
+#endif  // PELKOR_BASE_UNICODE_H_

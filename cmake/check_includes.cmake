@@ -1,0 +1,28 @@
+# Fails when a file under ROOT/FOLDER includes a project header from a folder not in ALLOWED (a
+# comma-separated list); tests may also include testing/. Writes STAMP when all is well.
+# Run by the build: cmake -DROOT=... -DFOLDER=... -DALLOWED=a,b -DSTAMP=... -P check_includes.cmake
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "," ";" allowed "${ALLOWED}")
+file(GLOB_RECURSE files ${ROOT}/${FOLDER}/*.cc ${ROOT}/${FOLDER}/*.h)
+file(GLOB top_level LIST_DIRECTORIES true RELATIVE ${ROOT} ${ROOT}/*)
+set(wrong "")
+foreach(file IN LISTS files)
+  set(may ${allowed})
+  if(file MATCHES "_test\\.cc$")
+    list(APPEND may testing)
+  endif()
+  file(STRINGS ${file} includes REGEX "^#include \"[^\"/]+/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([^\"/]+)/.*" "\\1" folder "${line}")
+    # Only the project's own top-level folders are layers; anything else is not ours to judge.
+    if(NOT folder IN_LIST top_level OR folder IN_LIST may)
+      continue()
+    endif()
+    file(RELATIVE_PATH where ${ROOT} ${file})
+    string(APPEND wrong "  ${where}: ${line}\n")
+  endforeach()
+endforeach()
+if(wrong)
+  message(FATAL_ERROR "${FOLDER}/ may include only ${ALLOWED}, but:\n${wrong}")
+endif()
+file(WRITE ${STAMP} "")

@@ -1,0 +1,143 @@
+#include "matching/containment_index.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr uint32_t kRunCodes = kFoldedAlphabetSize * kFoldedAlphabetSize * kFoldedAlphabetSize;
+constexpr size_t kNone = std::numeric_limits<size_t>::max();
+
+// The distinct three-character runs of a folded text, as numbers below kRunCodes, in the order
+// in which they first occur. A set of all run numbers, emptied again after each text, tells
+// repeats apart without sorting.
+void distinct_runs(std::string_view text, std::vector<uint32_t>& codes) {
+  thread_local std::vector<uint64_t> seen((kRunCodes + 63) / 64, 0);
+  codes.clear();
+  for (size_t k = 0; k + 3 <= text.size(); ++k) {
+    auto code = static_cast<uint32_t>(
+        (folded_index(text[k]) * kFoldedAlphabetSize + folded_index(text[k + 1])) *
+            kFoldedAlphabetSize +
+        folded_index(text[k + 2]));
+    uint64_t bit = uint64_t{1} << (code % 64);
+    if (seen[code / 64] & bit) continue;
+    seen[code / 64] |= bit;
+    codes.push_back(code);
+  }
+  for (uint32_t code : codes) seen[code / 64] &= ~(uint64_t{1} << (code % 64));
+}
+
+}  // namespace
+
+ContainmentIndex::ContainmentIndex(const FoldedNames& names) : names_(names) {
+  // Counting, then filling in listing order, leaves every list ascending.
+  std::vector<uint32_t> codes;
+  holding_.offsets.assign(kRunCodes + 1, 0);
+  for (const std::string& stem : names.stems) {
+    distinct_runs(stem, codes);
+    for (uint32_t code : codes) ++holding_.offsets[code + 1];
+  }
+  for (uint32_t code = 0; code < kRunCodes; ++code)
+    holding_.offsets[code + 1] += holding_.offsets[code];
+  holding_.entries.resize(holding_.offsets[kRunCodes]);
+  std::vector<uint32_t> next(holding_.offsets.begin(), holding_.offsets.end() - 1);
+  std::vector<uint32_t> keys(names.size());
+  filed_.offsets.assign(kRunCodes + 1, 0);
+  for (size_t index = 0; index < names.size(); ++index) {
+    distinct_runs(names.stems[index], codes);
+    for (uint32_t code : codes) holding_.entries[next[code]++] = static_cast<uint32_t>(index);
+    if (codes.empty()) {
+      short_stems_.push_back(static_cast<uint32_t>(index));
+      continue;
+    }
+    keys[index] = *std::min_element(codes.begin(), codes.end(), [&](uint32_t x, uint32_t y) {
+      return holding_.offsets[x + 1] - holding_.offsets[x] <
+             holding_.offsets[y + 1] - holding_.offsets[y];
+    });
+    ++filed_.offsets[keys[index] + 1];
+  }
+  for (uint32_t code = 0; code < kRunCodes; ++code)
+    filed_.offsets[code + 1] += filed_.offsets[code];
+  filed_.entries.resize(filed_.offsets[kRunCodes]);
+  next.assign(filed_.offsets.begin(), filed_.offsets.end() - 1);
+  for (size_t index = 0; index < names.size(); ++index) {
+    if (names.stems[index].size() >= 3)
+      filed_.entries[next[keys[index]]++] = static_cast<uint32_t>(index);
+  }
+}
+
+// A text can only lie inside another that is at least as long and holds all its characters;
+// the two tests spare most substring searches.
+bool ContainmentIndex::stem_in_title(size_t index, std::string_view title,
+                                     uint64_t title_set) const {
+  return names_.lengths[index] <= title.size() &&
+         (names_.character_sets[index] & ~title_set) == 0 &&
+         title.find(names_.stems[index]) != std::string_view::npos;
+}
+
+bool ContainmentIndex::title_in_stem(size_t index, std::string_view title,
+                                     uint64_t title_set) const {
+  return title.size() <= names_.lengths[index] &&
+         (title_set & ~names_.character_sets[index]) == 0 &&
+         std::string_view(names_.stems[index]).find(title) != std::string_view::npos;
+}
+
+std::optional<CoverMatch> ContainmentIndex::by_scanning(std::string_view title,
+                                                        uint64_t title_set) const {
+  for (size_t index = 0; index < names_.size(); ++index) {
+    if (stem_in_title(index, title, title_set))
+      return CoverMatch{index, MatchKind::kStemInTitle, 0, 0};
+    if (title_in_stem(index, title, title_set))
+      return CoverMatch{index, MatchKind::kTitleInStem, 0, 0};
+  }
+  return std::nullopt;
+}
+
+size_t ContainmentIndex::first_stem_in_title(std::string_view title, uint64_t title_set,
+                                             const std::vector<uint32_t>& codes) const {
+  size_t first = kNone;
+  for (uint32_t index : short_stems_) {
+    if (stem_in_title(index, title, title_set)) {
+      first = index;
+      break;
+    }
+  }
+  for (uint32_t code : codes) {
+    for (uint32_t k = filed_.offsets[code]; k < filed_.offsets[code + 1]; ++k) {
+      size_t index = filed_.entries[k];
+      if (index >= first) break;
+      if (stem_in_title(index, title, title_set)) {
+        first = index;
+        break;
+      }
+    }
+  }
+  return first;
+}
+
+size_t ContainmentIndex::first_stem_holding_title(std::string_view title, uint64_t title_set,
+                                                  const std::vector<uint32_t>& codes,
+                                                  size_t before) const {
+  uint32_t rarest = *std::min_element(codes.begin(), codes.end(), [&](uint32_t x, uint32_t y) {
+    return holding_.size(x) < holding_.size(y);
+  });
+  for (uint32_t k = holding_.offsets[rarest]; k < holding_.offsets[rarest + 1]; ++k) {
+    size_t index = holding_.entries[k];
+    if (index >= before) break;
+    if (title_in_stem(index, title, title_set)) return index;
+  }
+  return kNone;
+}
+
+std::optional<CoverMatch> ContainmentIndex::first_containing(std::string_view title) const {
+  uint64_t title_set = folded_character_set(title);
+  if (title.size() < 3) return by_scanning(title, title_set);
+  std::vector<uint32_t> codes;
+  distinct_runs(title, codes);
+  // A name that passes both tests counts as its stem lying in the title, as in a plain scan.
+  size_t stem_in = first_stem_in_title(title, title_set, codes);
+  size_t holding = first_stem_holding_title(title, title_set, codes, stem_in);
+  if (holding != kNone) return CoverMatch{holding, MatchKind::kTitleInStem, 0, 0};
+  if (stem_in != kNone) return CoverMatch{stem_in, MatchKind::kStemInTitle, 0, 0};
+  return std::nullopt;
+}

@@ -1,0 +1,34 @@
+#include "matching/cover_matcher.h"
+
+#include "matching/best_ratio.h"
+#include "matching/containment_index.h"
+#include "matching/cover_matching.h"
+#include "matching/folded_names.h"
+
+// Gives find_best_image's answer without its cost: names are folded and indexed once, and
+// containment is tried on all names before any ratio, since containment anywhere wins over every
+// ratio.
+
+struct CoverMatcher::Impl {
+  explicit Impl(std::vector<std::string> names)
+      : file_list(std::move(names)), folded(file_list), containment(folded) {}
+
+  std::vector<std::string> file_list;
+  FoldedNames folded;
+  ContainmentIndex containment;
+};
+
+CoverMatcher::CoverMatcher(std::vector<std::string> file_list)
+    : impl_(std::make_unique<Impl>(std::move(file_list))) {}
+
+CoverMatcher::~CoverMatcher() = default;
+CoverMatcher::CoverMatcher(CoverMatcher&&) noexcept = default;
+CoverMatcher& CoverMatcher::operator=(CoverMatcher&&) noexcept = default;
+
+const std::vector<std::string>& CoverMatcher::file_list() const { return impl_->file_list; }
+
+std::optional<CoverMatch> CoverMatcher::match(std::string_view title) const {
+  std::string folded_title = normalize(title);
+  if (auto found = impl_->containment.first_containing(folded_title)) return found;
+  return find_best_ratio(folded_title, impl_->folded);
+}

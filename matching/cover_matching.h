@@ -1,0 +1,37 @@
+#ifndef PELKOR_MATCHING_COVER_MATCHING_H_
+#define PELKOR_MATCHING_COVER_MATCHING_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Finding a book's cover among the cover folder's entry names, and cleaning the found name for
+// the web server. Pure functions on UTF-8 text; none of them fails.
+
+// Folds a text for comparison: lower case, accents removed, nothing left but a-z, 0-9 and spaces,
+// trimmed at both ends.
+std::string normalize(std::string_view text);
+
+// An entry name split at its last full stop, unless only full stops stand before that stop.
+struct StemAndExtension {
+  std::string_view stem;
+  std::string_view extension;  // with its leading full stop, or empty
+};
+StemAndExtension split_stem_extension(std::string_view name);
+
+// The number of matched characters of the gestalt pattern match of `a` against `b` (Ratcliff and
+// Obershelp, with the popular-character rule taken from `b`). Both are folded texts.
+size_t matching_characters(std::string_view a, std::string_view b);
+
+// 2·M / (|a| + |b|); 1 when both are empty. Not symmetric.
+double similarity_ratio(std::string_view a, std::string_view b);
+
+// The first entry whose folded stem is contained in the folded title or contains it; failing that,
+// the entry with the highest ratio above 0.45, the earliest of equals. Empty when none fits.
+std::string find_best_image(std::string_view title, const std::vector<std::string>& file_list);
+
+// The stem reduced to A-Z, a-z, 0-9, '-', '_', ' ' and '.', accents dropped, followed by the
+// extension unchanged.
+std::string clean_filename_for_joomla(std::string_view filename);
+
+#endif  // PELKOR_MATCHING_COVER_MATCHING_H_

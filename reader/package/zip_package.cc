@@ -1,0 +1,120 @@
+#include "reader/package/zip_package.h"
+
+#include <memory>
+#include <new>
+#include <unordered_set>
+
+#include "reader/docx_failure.h"
+#include "base/utf8.h"
+
+namespace {
+
+// Says in the user's words what a libzip error means for the document.
+Failure zip_failure(const std::string& path, int code, const std::string& part) {
+  std::string where = part.empty() ? "" : " (" + part + ")";
+  switch (code) {
+    case ZIP_ER_MEMORY:
+      return docx_failure(path, "Nincs elég memória a dokumentum kibontásához.");
+    case ZIP_ER_CRC:
+      return docx_failure(path,
+                          "A dokumentum sérült: a(z) " + part +
+                              " rész ellenőrzőösszege hibás, a tartalma megváltozott.",
+                          kResaveAdvice);
+    case ZIP_ER_COMPNOTSUPP:
+      return docx_failure(path, "A dokumentum egy része" + where +
+                                    " olyan tömörítési eljárással készült, amelyet a program nem "
+                                    "ismer.",
+                          kResaveAdvice);
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+      return docx_failure(path, "A dokumentum egy része" + where + " titkosítva van.",
+                          "Mentsd el újra a Wordben jelszó nélkül, .docx formátumban.");
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_TELL:
+    case ZIP_ER_OPEN:
+      return docx_failure(path, "A fájl olvasása közben hiba történt.");
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+      if (!part.empty())
+        return docx_failure(path,
+                            "A dokumentum sérült: a(z) " + part + " rész tömörített adatai hibásak.",
+                            kResaveAdvice);
+      break;
+    case ZIP_ER_MULTIDISK:
+      return docx_failure(path, "A fájl több részre osztott ZIP-archívum, nem Word dokumentum.");
+    default:  // NOZIP, INCONS, EOF and the like
+      break;
+  }
+  return docx_failure(path,
+                      "A dokumentum sérült: a ZIP-archívuma" + where +
+                          " hibás vagy csonka (például félbeszakadt letöltés vagy másolás miatt).",
+                      kResaveAdvice);
+}
+
+// The name of the first entry whose name an earlier entry has already, if any. Two entries of
+// one name make a package ambiguous: a program that takes the first and one that takes the last
+// show different documents. Part names are compared without regard to (ASCII) case, as packages
+// compare them; folder entries hold no part and are left out.
+std::optional<std::string> repeated_entry_name(zip_t* archive) {
+  std::unordered_set<std::string> seen;
+  zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+    if (name == nullptr) continue;
+    std::string key(name);
+    if (key.empty() || key.back() == '/') continue;
+    for (char& c : key)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (!seen.insert(std::move(key)).second) return std::string(name);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ZipPackage::ZipPackage(const std::string& path) : path_(path) {
+  int code = 0;
+  archive_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
+  if (archive_ == nullptr) throw zip_failure(path, code, "");
+  if (std::optional<std::string> repeated = repeated_entry_name(archive_)) {
+    zip_discard(archive_);
+    throw docx_failure(path,
+                       "A dokumentum sérült: a(z) " + sanitize_utf8(*repeated) +
+                           " rész kétszer szerepel a ZIP-archívumban, így nem dönthető el, melyik "
+                           "az érvényes.",
+                       kResaveAdvice);
+  }
+}
+
+ZipPackage::~ZipPackage() { zip_discard(archive_); }
+
+std::optional<uint64_t> ZipPackage::find(const std::string& name) const {
+  // Some writers store names with a leading slash or with Windows separators.
+  std::string backslashed = name;
+  for (char& c : backslashed)
+    if (c == '/') c = '\\';
+  for (const std::string& candidate : {name, "/" + name, backslashed}) {
+    for (zip_flags_t flags : {ZIP_FL_ENC_RAW, ZIP_FL_ENC_RAW | ZIP_FL_NOCASE}) {
+      zip_int64_t index = zip_name_locate(archive_, candidate.c_str(), flags);
+      if (index >= 0) return static_cast<uint64_t>(index);
+    }
+  }
+  return std::nullopt;
+}
+
+void ZipPackage::read(uint64_t index, const std::string& name,
+                      const std::function<void(const char*, size_t)>& sink) const {
+  zip_file_t* file = zip_fopen_index(archive_, index, 0);
+  if (file == nullptr) throw zip_failure(path_, zip_error_code_zip(zip_get_error(archive_)), name);
+  std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zip_fclose);
+  constexpr size_t kChunk = 64 * 1024;
+  std::unique_ptr<char[]> buffer(new char[kChunk]);
+  while (true) {
+    zip_int64_t got = zip_fread(file, buffer.get(), kChunk);
+    if (got < 0) throw zip_failure(path_, zip_error_code_zip(zip_file_get_error(file)), name);
+    if (got == 0) return;
+    sink(buffer.get(), static_cast<size_t>(got));
+  }
+}

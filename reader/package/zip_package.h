@@ -1,0 +1,38 @@
+#ifndef PELKOR_READER_PACKAGE_ZIP_PACKAGE_H_
+#define PELKOR_READER_PACKAGE_ZIP_PACKAGE_H_
+
+#include <zip.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The zip container of a document, read through libzip. Every libzip error becomes a Failure in
+// the reader's words, naming the document's path.
+class ZipPackage {
+ public:
+  // `path` must name a readable file that starts like a zip.
+  explicit ZipPackage(const std::string& path);
+  ~ZipPackage();
+  ZipPackage(const ZipPackage&) = delete;
+  ZipPackage& operator=(const ZipPackage&) = delete;
+
+  // The entry named `name`. Part names are case-insensitive, so a name that differs only in case
+  // is taken when there is no exact match; so is one stored with a leading "/" or with "\\" as
+  // separator. Names are compared as stored in the central directory; a Unicode path extra field
+  // (which Word never reads) cannot rename an entry.
+  std::optional<uint64_t> find(const std::string& name) const;
+
+  // Inflates the entry and passes its bytes on in chunks as they come. A CRC mismatch or damaged
+  // data is found at the latest when the last chunk has been read.
+  void read(uint64_t index, const std::string& name,
+            const std::function<void(const char* data, size_t size)>& sink) const;
+
+ private:
+  std::string path_;
+  zip_t* archive_ = nullptr;
+};
+
+#endif  // PELKOR_READER_PACKAGE_ZIP_PACKAGE_H_

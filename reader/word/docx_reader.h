@@ -1,0 +1,31 @@
+#ifndef PELKOR_READER_WORD_DOCX_READER_H_
+#define PELKOR_READER_WORD_DOCX_READER_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "reader/table_visitor.h"
+
+// An open Word document (.docx, .docm, .dotx, transitional or Strict). Opening checks the package
+// and locates its main part; the tables are then read as the part is inflated, never held whole.
+// Every failure is a Failure with a Hungarian message that names the path and the cause.
+class DocxDocument {
+ public:
+  explicit DocxDocument(const std::string& path);
+  ~DocxDocument();
+  DocxDocument(const DocxDocument&) = delete;
+  DocxDocument& operator=(const DocxDocument&) = delete;
+
+  // Walks the main part once, calling the visitor for every table of the body.
+  void read_tables(TableVisitor& visitor);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Every table of the document at `path`, whole. For tools and tests; the conversion streams.
+std::vector<Table> read_docx_tables(const std::string& path);
+
+#endif  // PELKOR_READER_WORD_DOCX_READER_H_
