@@ -100,7 +100,7 @@ TEST_F(CliConvertTest, UsageErrorsExitWithTwoAndHelpWithZero) {
     ProgramResult r = run(args);
     EXPECT_EQ(r.exit_code, 2) << r.err;
     EXPECT_TRUE(r.err.starts_with("pelkor-xml-cli: ")) << r.err;
-    EXPECT_NE(r.err.find("Használat: pelkor-xml-cli [kapcsolók] DOCX KÉPMAPPA"), std::string::npos);
+    EXPECT_NE(r.err.find("Használat: pelkor-xml-cli [kapcsolók] DOKUMENTUM KÉPMAPPA"), std::string::npos);
     EXPECT_EQ(r.out, "");
   }
   EXPECT_FALSE(fs::exists(file("x.xml")));

@@ -1,15 +1,17 @@
 #include "cli/usage.h"
 
 std::string short_usage() {
-  return "Használat: pelkor-xml-cli [kapcsolók] DOCX KÉPMAPPA\n"
+  return "Használat: pelkor-xml-cli [kapcsolók] DOKUMENTUM KÉPMAPPA\n"
          "Részletek: pelkor-xml-cli --help\n";
 }
 
 std::string help_text() {
-  return "Használat: pelkor-xml-cli [kapcsolók] DOCX KÉPMAPPA\n"
+  return "Használat: pelkor-xml-cli [kapcsolók] DOKUMENTUM KÉPMAPPA\n"
          "\n"
-         "A Word dokumentum könyvtáblázataiból és a képek mappájából elkészíti a BookLibrary\n"
-         "XML importfájlját, ugyanúgy, ahogy az ablakos program.\n"
+         "A dokumentum könyvtáblázataiból és a képek mappájából elkészíti a BookLibrary\n"
+         "XML importfájlját, ugyanúgy, ahogy az ablakos program. A DOKUMENTUM Word (.docx,\n"
+         ".docm, .dotx) vagy OpenDocument szöveg (.odt, .ott, .fodt); a formátumot a\n"
+         "tartalmából ismeri fel, nem a kiterjesztéséből.\n"
          "\n"
          "Kapcsolók:\n"
          "  -o, --output FÁJL   a generált XML neve (alapértelmezés: import.xml)\n"

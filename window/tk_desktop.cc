@@ -4,8 +4,10 @@
 #include "window/tcl_interp.h"
 
 std::string TkDesktop::pick_docx() {
-  // One file type and no "all files" entry; title and start folder are Tk's defaults.
-  return interp_.call({"tk_getOpenFile", "-filetypes", "{{Word documents} {*.docx}}"});
+  // Word documents first, the default; OpenDocument text second; no "all files" entry. Title and
+  // start folder are Tk's defaults.
+  return interp_.call({"tk_getOpenFile", "-filetypes",
+                       "{{Word documents} {*.docx}} {{OpenDocument text} {*.odt *.ott *.fodt}}"});
 }
 
 std::string TkDesktop::pick_folder() { return interp_.call({"tk_chooseDirectory"}); }
