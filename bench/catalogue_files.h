@@ -19,6 +19,11 @@ enum class Markup { kFormatted, kPlain };
 void write_catalogue_docx(const std::vector<CatalogueBook>& books, const std::string& path,
                           Markup markup = Markup::kFormatted);
 
+// Writes the same tables as an OpenDocument text, as LibreOffice Writer saves it: the description
+// cell spans the table and covers the four cells after it. Streamed like the Word document.
+void write_catalogue_odt(const std::vector<CatalogueBook>& books, const std::string& path,
+                         Markup markup = Markup::kFormatted);
+
 // Creates `folder` (which must not exist yet, or be empty) with an empty file for every name.
 void write_cover_folder(const std::vector<std::string>& names, const std::string& folder);
 

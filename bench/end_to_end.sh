@@ -2,7 +2,8 @@
 # Times pelkor-xml-cli end to end on generated catalogues of 300, 3,000 and 10,000 books, each
 # against a cover folder of as many names, and prints a table: wall time (the least of several
 # runs), CPU time of that run, peak memory, and the sizes of the document and the import file.
-# The last row is 10,000 books again in a document with far less markup (--plain).
+# The last rows are 10,000 books again: in a Word document with far less markup (--plain), and
+# as an OpenDocument text that LibreOffice Writer would save.
 #
 #   bench/end_to_end.sh [RUNS]        (from the top of the tree; RUNS defaults to 7)
 #
@@ -18,10 +19,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-bench
 work=$build/catalogues
 
-if [ ! -x /usr/bin/time ]; then
-  sudo_if_needed=$([ "$(id -u)" -eq 0 ] || echo sudo)
-  $sudo_if_needed apt-get install -y time >/dev/null
-fi
+source "$top/scripts/packages.sh"
+ensure_packages "${PELKOR_BUILD_PACKAGES[@]}" "${PELKOR_BENCH_PACKAGES[@]}"
 
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPELKOR_BENCH=ON -DPELKOR_TESTS=OFF \
   -DPELKOR_WINDOW=OFF >/dev/null
@@ -35,24 +34,28 @@ if [ "${REALTIME:-0}" = 1 ]; then pin+=(chrt -f 50); fi
 mkdir -p "$work"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) processors, $runs runs each"
 echo
-echo "| Books | Names | .docx | Import file | Wall (least) | CPU user+sys | Peak RSS | RSS limit |"
+echo "| Books | Names | Document | Import file | Wall (least) | CPU user+sys | Peak RSS | RSS limit |"
 echo "|---:|---:|---:|---:|---:|---:|---:|---:|"
-for catalogue in 300 3000 10000 10000-plain; do
-  books=${catalogue%-plain}
+for catalogue in 300 3000 10000 10000-plain 10000-odt; do
+  books=${catalogue%%-*}
   markup=()
-  if [ "$catalogue" != "$books" ]; then markup=(--plain); fi
-  docx=$work/catalogue-$catalogue.docx
+  extension=docx
+  case $catalogue in
+    *-plain) markup=(--plain) ;;
+    *-odt) extension=odt ;;
+  esac
+  document=$work/catalogue-$catalogue.$extension
   covers=$work/covers-$catalogue
-  if [ ! -f "$docx" ]; then
+  if [ ! -f "$document" ]; then
     rm -rf "$covers"
-    "$build/bench/pelkor_make_catalogue" "${markup[@]}" "$books" "$docx" "$covers" >/dev/null
+    "$build/bench/pelkor_make_catalogue" "${markup[@]}" "$books" "$document" "$covers" >/dev/null
   fi
   out=$work/import-$catalogue.xml
   best_wall=""
   for ((run = 0; run < runs; run++)); do
     start=$EPOCHREALTIME
     /usr/bin/time -v -o "$work/time.txt" "${pin[@]}" "$build/pelkor-xml-cli" -o "$out" \
-      "$docx" "$covers" >/dev/null
+      "$document" "$covers" >/dev/null
     end=$EPOCHREALTIME
     wall=$(awk "BEGIN { print $end - $start }")
     if [ -z "$best_wall" ] || awk "BEGIN { exit !($wall < $best_wall) }"; then
@@ -63,12 +66,12 @@ for catalogue in 300 3000 10000 10000-plain; do
     fi
   done
   names=$(find "$covers" -mindepth 1 -maxdepth 1 | wc -l)
-  docx_bytes=$(stat -c %s "$docx")
+  document_bytes=$(stat -c %s "$document")
   import_bytes=$(stat -c %s "$out")
-  awk -v books="$catalogue" -v names="$names" -v docx="$docx_bytes" -v import="$import_bytes" \
+  awk -v books="$catalogue" -v names="$names" -v document="$document_bytes" -v import="$import_bytes" \
     -v wall="$best_wall" -v cpu="$cpu" -v rss="$rss" 'BEGIN {
       printf "| %s | %d | %.1f MB | %.1f MB | %.3f s | %.2f s | %.1f MB | %.1f MB |\n",
-        books, names, docx / 1e6, import / 1e6, wall, cpu, rss * 1024 / 1e6,
+        books, names, document / 1e6, import / 1e6, wall, cpu, rss * 1024 / 1e6,
         (3 * import + 30e6) / 1e6 }'
 done
 echo

@@ -11,6 +11,9 @@ PELKOR_BUILD_PACKAGES=(
 # zlib, with which the tests write hostile archives.
 PELKOR_TEST_PACKAGES=(xvfb xauth zlib1g-dev)
 
+# Packages that the benchmarks need on top: Google Benchmark, and GNU time for bench/end_to_end.sh.
+PELKOR_BENCH_PACKAGES=(libbenchmark-dev time)
+
 # Packages that ./fuzz needs on top: clang with its libFuzzer and sanitizer runtimes.
 PELKOR_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
