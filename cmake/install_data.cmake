@@ -34,6 +34,8 @@ endforeach()
 pelkor_gzip(doc/changelog.Debian.gz packaging/changelog)
 get_property(compressed GLOBAL PROPERTY PELKOR_COMPRESSED)
 add_custom_target(compressed_docs ALL DEPENDS ${compressed})
+# Whoever builds only the programs (./run) can still install them.
+add_dependencies(pelkor-xml-cli compressed_docs)
 
 install(DIRECTORY ${CMAKE_BINARY_DIR}/compressed/man/ DESTINATION share/man)
 install(FILES ${CMAKE_BINARY_DIR}/compressed/doc/changelog.Debian.gz packaging/copyright
