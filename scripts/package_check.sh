@@ -91,6 +91,8 @@ grep -q "<release version=\"${version%-*}\"" "$root"/usr/share/metainfo/*.metain
 
 desktop-file-validate "$root"/usr/share/applications/*.desktop
 appstreamcli validate --no-net --pedantic "$root"/usr/share/metainfo/*.metainfo.xml
+# The tree as a whole too: the launchable desktop entry and the icons that go with the data.
+appstreamcli validate-tree --no-net --pedantic "$root"
 # lintian warns that it runs as root, which CI does; that line is not a finding.
 lintian --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges' >&2)
 echo "package check: $deb passes"
