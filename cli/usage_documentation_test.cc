@@ -6,7 +6,9 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/usage.h"
@@ -50,8 +52,10 @@ std::set<std::string> help_options() {
 
 // The tag lines of the .TP paragraphs in the manual page's section `section`, with the font
 // changes dropped and "\-" written as "-"; each argument is translated through `arguments`.
+using Translations = std::vector<std::pair<std::string, std::string>>;
+
 std::set<std::string> manual_options(const std::string& relative_path, const std::string& section,
-                                     const std::vector<std::pair<std::string, std::string>>& arguments) {
+                                     const Translations& arguments) {
   std::set<std::string> options;
   std::vector<std::string> lines = lines_of(read_source_file(relative_path));
   bool in_section = false;
@@ -107,7 +111,7 @@ TEST(UsageDocumentation, ManualPagesListTheOptionsOfTheHelp) {
   struct Case {
     const char* page;
     const char* section;
-    std::vector<std::pair<std::string, std::string>> arguments;  // the page's words -> the help's
+    Translations arguments;  // the page's words for the arguments -> the help's
   } cases[] = {
       {"docs/man/pelkor-xml-cli.1", "OPTIONS", {{"FILE", "FÁJL"}, {"FOLDER", "MAPPA"}}},
       {"docs/man/hu/pelkor-xml-cli.1", "KAPCSOLÓK", {}},

@@ -29,7 +29,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PELKOR_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${PELKOR_WEB_HOST}/viravudurudavereravuvede")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "book catalogue document to Joomla BookLibrary import file")
 # CPack puts the summary first and indents the lines; an empty line separates paragraphs.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Pelkor XML Generator is for librarians and webmasters who keep their book
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"Pelkor XML Generator is for librarians and webmasters who keep their book
 catalogue in a document, one table per book, and the cover pictures in a
 folder. It reads every book's author, title, publisher, edition, description
 and ISBN, finds each book's cover among the pictures by comparing their file
