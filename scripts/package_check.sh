@@ -40,7 +40,7 @@ run_window() {
   mkdir -p "$work/elsewhere"
   local status=0
   (cd "$work/elsewhere" && xvfb-run -a -s '-screen 0 1024x768x24' \
-    timeout 3 "$root/usr/bin/pelkor-xml" >"$work/window.out" 2>"$work/window.err") || status=$?
+    timeout 4 "$root/usr/bin/pelkor-xml" >"$work/window.out" 2>"$work/window.err") || status=$?
   [[ $status -eq 124 ]] || fail "the window ended with $status: $(cat "$work/window.err")"
 }
 run_window
