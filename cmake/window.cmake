@@ -6,12 +6,10 @@ target_compile_definitions(window PRIVATE PELKOR_WEB_HOST="${PELKOR_WEB_HOST}")
 add_executable(pelkor-xml main.cc)
 target_link_libraries(pelkor-xml window)
 
-# The installed program finds its icon in the package data folder beside its bin folder.
+# The installed program finds its icon in the package data folder beside its bin folder. The
+# desktop entry, the menu icons and the AppStream data are installed by cmake/install_data.cmake.
 install(TARGETS pelkor-xml)
 install(FILES resources/pelkor_x.png DESTINATION share/pelkor-xml)
-install(FILES resources/pelkor-xml.desktop DESTINATION share/applications)
-install(FILES resources/pelkor_x.png DESTINATION share/icons/hicolor/128x128/apps
-        RENAME pelkor-xml.png)
 
 if(PELKOR_TESTS)
   pelkor_tests(window_tests window)

@@ -14,6 +14,13 @@ PELKOR_TEST_PACKAGES=(xvfb xauth zlib1g-dev)
 # Packages that the benchmarks need on top: Google Benchmark, and GNU time for bench/end_to_end.sh.
 PELKOR_BENCH_PACKAGES=(libbenchmark-dev time)
 
+# Packages that ./package needs on top: dpkg-shlibdeps and dpkg-buildflags (dpkg-dev), and file,
+# with which CPack finds the programs to give to dpkg-shlibdeps.
+PELKOR_PACKAGE_PACKAGES=(dpkg-dev file)
+# Packages that the test of the package needs on top: the checkers of the package, its desktop
+# entry and its AppStream data, and bash-completion, under which its completion is tried.
+PELKOR_PACKAGE_TEST_PACKAGES=(lintian desktop-file-utils appstream bash-completion)
+
 # Packages that ./fuzz needs on top: clang with its libFuzzer and sanitizer runtimes.
 PELKOR_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
