@@ -105,6 +105,8 @@ std::vector<HostileCase> hostile_cases() {
 
       // Packages that are unusual or lie about themselves.
       {"ZIP64 archive", [](auto p) { write_zip64(p); }, ChildEnd::kReturned, book()},
+      {"OpenDocument text under a .docx name", [](auto p) { write_odt(p); }, ChildEnd::kReturned,
+       book()},
       {"entries named /etc/... and ../..", [](auto p) { write_unsafe_entry_names(p); },
        ChildEnd::kReturned, book()},
       {"main part outside the package", [](auto p) { write_main_part_outside(p); },
@@ -120,8 +122,6 @@ std::vector<HostileCase> hostile_cases() {
       {"PNG picture", [](auto p) { write_png(p); }, ChildEnd::kFailed, {kNotOpened, kChooseDocx}},
       {"PDF file", [](auto p) { write_pdf(p); }, ChildEnd::kFailed, {kNotOpened, kChooseDocx}},
       {"plain zip", [](auto p) { write_plain_zip(p); }, ChildEnd::kFailed,
-       {kNotOpened, "nincs benne Word dokumentum", kChooseDocx}},
-      {"OpenDocument text", [](auto p) { write_odt(p); }, ChildEnd::kFailed,
        {kNotOpened, "nincs benne Word dokumentum", kChooseDocx}},
       {"Excel workbook", [](auto p) { write_xlsx(p); }, ChildEnd::kFailed,
        {kNotOpened, "Excel-munkafüzet", kChooseDocx}},
