@@ -19,7 +19,8 @@ const char kNamespaces[] =
     "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
     "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
     "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
-    "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" office:version=\"1.3\"";
+    "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+    "xmlns:script=\"urn:oasis:names:tc:opendocument:xmlns:script:1.0\" office:version=\"1.3\"";
 
 // The text of a paragraph: markup escaped, spaces and tabs as elements.
 std::string paragraph_content(const std::string& text) {

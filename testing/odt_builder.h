@@ -16,7 +16,7 @@
 // a text:s, so that each text reads back exactly as given.
 //
 // The body XML (the content of office:text) may use the prefixes office, style, text, table,
-// draw, fo, xlink, svg and dc.
+// draw, fo, xlink, svg, dc and script.
 
 // The XML of one table:table with a table:table-column as wide as its widest row.
 std::string odt_table_xml(const TableTexts& table);

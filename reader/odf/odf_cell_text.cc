@@ -6,7 +6,8 @@ void OdfCellText::begin_cell() {
   after_white_space_ = true;
 }
 
-void OdfCellText::begin_paragraph() {
+void OdfCellText::begin_paragraph(bool joins_previous) {
+  if (joins_previous && has_paragraph_) return;
   if (has_paragraph_) text_ += '\n';
   has_paragraph_ = true;
   after_white_space_ = true;

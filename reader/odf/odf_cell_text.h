@@ -13,11 +13,14 @@
 class OdfCellText {
  public:
   void begin_cell();
-  void begin_paragraph();
+  // `joins_previous`: the break before this paragraph is deleted, so it goes on the one before.
+  void begin_paragraph(bool joins_previous = false);
   void characters(std::string_view text);
   void spaces(uint64_t count);
   void tab() { real_character('\t'); }
   void line_break() { real_character('\n'); }
+  // An object anchored in the text (a frame, a note) that gives no text of its own.
+  void object() { after_white_space_ = false; }
   // The cell's text; the builder is empty afterwards.
   std::string take() { return std::move(text_); }
 

@@ -11,16 +11,30 @@ void OdfRowBuilder::append_empty(uint64_t count) {
   for (uint64_t i = 0; i < count && row_.size() < kMaxColumns; ++i) row_.emplace_back();
 }
 
-void OdfRowBuilder::add_cell(std::string text, uint64_t span, uint64_t repeat) {
+// Columns that a cell above still covers, where the writer put no covered cell, stand before the
+// next cell.
+void OdfRowBuilder::skip_covered_columns() {
+  while (row_.size() < rows_left_.size() && rows_left_[row_.size()] > 0 &&
+         row_.size() < kMaxColumns)
+    row_.emplace_back();
+}
+
+void OdfRowBuilder::add_cell(std::string text, uint64_t span, uint64_t rows, uint64_t repeat) {
   span = std::max<uint64_t>(span, 1);
   repeat = std::max<uint64_t>(repeat, 1);
   for (uint64_t copy = 0; copy < repeat; ++copy) {
     if (copy > 0 && (row_.size() >= kMaxColumns || !budget_.take(text.size()))) break;
+    skip_covered_columns();
+    size_t column = row_.size();
     if (copy + 1 == repeat)
       row_.push_back(std::move(text));
     else
       row_.push_back(text);
     append_empty(span - 1);
+    if (rows > 1) {
+      if (rows_left_.size() < row_.size()) rows_left_.resize(row_.size(), 0);
+      for (size_t c = column; c < row_.size(); ++c) rows_left_[c] = rows;
+    }
     // A saturating sum: spans near the integer limit add up without wrapping around.
     spanned_ahead_ = std::min(spanned_ahead_ + std::min(span - 1, uint64_t{1} << 62),
                               uint64_t{1} << 62);
@@ -35,6 +49,15 @@ void OdfRowBuilder::add_covered_cell(uint64_t repeat) {
   if (repeat == 0) return;
   row_.emplace_back();
   append_empty(repeat - 1);
+}
+
+const Row& OdfRowBuilder::finish_row() {
+  size_t last_covered = rows_left_.size();
+  while (last_covered > 0 && rows_left_[last_covered - 1] == 0) --last_covered;
+  if (row_.size() < last_covered) append_empty(last_covered - row_.size());
+  for (uint64_t& left : rows_left_)
+    if (left > 0) --left;
+  return row_;
 }
 
 uint64_t OdfRowBuilder::row_cost() const {

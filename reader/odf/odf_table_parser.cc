@@ -39,14 +39,13 @@ void OdfTableParser::check_root(XmlName name) {
 }
 
 // What Writer does not show in the text of a table cell, or keeps apart from the body's text:
-// frames and shapes with their text boxes, notes, annotations, deleted text, list labels, ruby
-// annotations. Such a subtree is passed over whole, tables and all.
+// frames and shapes with their text boxes, notes, annotations, list labels, ruby annotations,
+// script fields. Such a subtree is passed over whole, tables and all.
 bool OdfTableParser::passed_over(XmlName name) const {
   if (name.ns == kDrawNamespace) return true;
   if (name.ns == kTextNamespace) {
     std::string_view local = name.local;
-    return local == "note" || local == "tracked-changes" || local == "number" ||
-           local == "ruby-text";
+    return local == "note" || local == "number" || local == "ruby-text" || local == "script";
   }
   if (name.ns == kOfficeNamespace) return name.local == "annotation";
   return false;
@@ -65,6 +64,9 @@ void OdfTableParser::start_element(XmlName name, XmlAttributes attributes) {
   }
   if (passed_over(name)) {
     passed_depth_ = 1;
+    // A frame, note or annotation stands in its paragraph as one character that shows nothing
+    // here: white space after it is not at the paragraph's start.
+    if (in_paragraph_ && !deletions_.deleting() && name.local != "number") cell_text_.object();
     return;
   }
   Kind kind = classify(name, attributes);
@@ -84,6 +86,10 @@ OdfTableParser::Kind OdfTableParser::classify(XmlName name, XmlAttributes attrib
         return Kind::kText;
       }
       return pass_over();
+    case Kind::kTrackedChanges:
+    case Kind::kChangedRegion:
+      if (name.ns == kTextNamespace) return tracked_change(name.local, attributes);
+      return pass_over();
     default:
       break;
   }
@@ -99,6 +105,8 @@ OdfTableParser::Kind OdfTableParser::table_element(std::string_view local,
     if (in_table_ || !in_text_) return pass_over();
     in_table_ = true;
     table_announced_ = false;
+    table_deleted_ = deletions_.deleting();
+    row_.begin_table();
     return Kind::kTable;
   }
   if (local == "table-row") {
@@ -112,6 +120,7 @@ OdfTableParser::Kind OdfTableParser::table_element(std::string_view local,
     if (!in_row_ || in_cell_) return pass_over();
     in_cell_ = true;
     cell_span_ = parse_count(table_attribute(attributes, "number-columns-spanned"));
+    cell_rows_ = parse_count(table_attribute(attributes, "number-rows-spanned"));
     cell_repeat_ = parse_count(table_attribute(attributes, "number-columns-repeated"));
     cell_text_.begin_cell();
     return Kind::kCell;
@@ -131,31 +140,54 @@ OdfTableParser::Kind OdfTableParser::table_element(std::string_view local,
 
 OdfTableParser::Kind OdfTableParser::text_element(std::string_view local,
                                                   XmlAttributes attributes) {
+  if (local == "change-start" || local == "change-end") {
+    std::string_view id = find_attribute(attributes, "change-id", kTextNamespace).value_or("");
+    if (local == "change-start")
+      deletions_.change_start(id);
+    else
+      deletions_.change_end(id);
+    return Kind::kOther;
+  }
+  if (local == "tracked-changes") return Kind::kTrackedChanges;
   if (local == "p" || local == "h") {
-    // Outside cells a paragraph holds no table that is listed: those in its frames and notes
-    // are not.
-    if (!in_cell_) return pass_over();
-    if (in_paragraph_) return Kind::kOther;
+    if (!in_cell_ || in_paragraph_) return Kind::kOther;
     in_paragraph_ = true;
-    cell_text_.begin_paragraph();
+    // A paragraph that starts in a deleted range joins the one before: the break between them
+    // is deleted.
+    cell_text_.begin_paragraph(deletions_.deleting());
     return Kind::kParagraph;
   }
   if (!in_paragraph_) return Kind::kOther;
+  const bool shown = !deletions_.deleting();
   if (local == "s") {
     uint64_t count = parse_count(find_attribute(attributes, "c", kTextNamespace));
     if (count > 1 && !budget_.take(count - 1)) count = 1;
-    cell_text_.spaces(count);
+    if (shown) cell_text_.spaces(count);
     return Kind::kSilent;
   }
   if (local == "tab") {
-    cell_text_.tab();
+    if (shown) cell_text_.tab();
     return Kind::kSilent;
   }
   if (local == "line-break") {
-    cell_text_.line_break();
+    if (shown) cell_text_.line_break();
     return Kind::kSilent;
   }
   return Kind::kOther;
+}
+
+// Of the changed regions only the ids of deletions are kept; their content is passed over.
+OdfTableParser::Kind OdfTableParser::tracked_change(std::string_view local,
+                                                    XmlAttributes attributes) {
+  if (parent() == Kind::kTrackedChanges) {
+    if (local != "changed-region") return pass_over();
+    const char kXmlNamespace[] = "http://www.w3.org/XML/1998/namespace";
+    region_id_ = find_attribute(attributes, "id", kTextNamespace)
+                     .value_or(find_attribute(attributes, "id", kXmlNamespace).value_or(""));
+    return Kind::kChangedRegion;
+  }
+  if (local == "deletion") deletions_.add_region(region_id_);
+  return pass_over();
 }
 
 void OdfTableParser::end_element() {
@@ -169,7 +201,7 @@ void OdfTableParser::end_element() {
 }
 
 void OdfTableParser::characters(std::string_view text) {
-  if (passed_depth_ == 0 && in_paragraph_ && parent() != Kind::kSilent)
+  if (passed_depth_ == 0 && in_paragraph_ && parent() != Kind::kSilent && !deletions_.deleting())
     cell_text_.characters(text);
 }
 
@@ -184,6 +216,8 @@ void OdfTableParser::end_of(Kind kind) {
       break;
     case Kind::kRow:
       in_row_ = false;
+      row_.finish_row();
+      if (table_deleted_) break;
       if (!table_announced_) visitor_.begin_table();
       table_announced_ = true;
       visitor_.row(row_.row());
@@ -192,7 +226,7 @@ void OdfTableParser::end_of(Kind kind) {
       break;
     case Kind::kCell:
       in_cell_ = false;
-      row_.add_cell(cell_text_.take(), cell_span_, cell_repeat_);
+      row_.add_cell(cell_text_.take(), cell_span_, cell_rows_, cell_repeat_);
       break;
     case Kind::kParagraph:
       in_paragraph_ = false;

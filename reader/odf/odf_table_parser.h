@@ -8,6 +8,7 @@
 #include "reader/odf/expansion_budget.h"
 #include "reader/odf/odf_cell_text.h"
 #include "reader/odf/odf_row_builder.h"
+#include "reader/odf/tracked_deletions.h"
 #include "reader/table_visitor.h"
 #include "reader/xml/xml_content_handler.h"
 
@@ -42,11 +43,14 @@ class OdfTableParser : public XmlContentHandler {
     kCell,
     kParagraph,
     kSilent,  // an element of a paragraph whose own character data shows nothing
+    kTrackedChanges,
+    kChangedRegion,
   };
 
   Kind classify(XmlName name, XmlAttributes attributes);
   Kind table_element(std::string_view local, XmlAttributes attributes);
   Kind text_element(std::string_view local, XmlAttributes attributes);
+  Kind tracked_change(std::string_view local, XmlAttributes attributes);
   void check_root(XmlName name);
   bool passed_over(XmlName name) const;
   Kind parent() const { return open_.empty() ? Kind::kOther : open_.back(); }
@@ -72,11 +76,16 @@ class OdfTableParser : public XmlContentHandler {
   // The visitor hears of a table with its first row: a table without rows is invalid, and Writer
   // shows none.
   bool table_announced_ = false;
+  bool table_deleted_ = false;  // it stands in a tracked deletion
+
+  TrackedDeletions deletions_;
+  std::string region_id_;  // of the changed region being read
 
   OdfRowBuilder row_;
   uint64_t row_repeat_ = 1;
   OdfCellText cell_text_;
   uint64_t cell_span_ = 1;
+  uint64_t cell_rows_ = 1;
   uint64_t cell_repeat_ = 1;
 };
 

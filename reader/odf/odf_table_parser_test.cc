@@ -78,6 +78,17 @@ TEST(OdfTableParserTest, ListsTheBodysTablesInOrderAndNoOthers) {
        "<text:p>x<text:note text:note-class=\"footnote\"><text:note-citation>1</text:note-citation>"
        "<text:note-body>" + b + "</text:note-body></text:note></text:p>" + a,
        {ta}},
+      {"in a tracked deletion that stands in the text: gone",
+       "<text:tracked-changes><text:changed-region text:id=\"d\"><text:deletion>"
+       "<office:change-info><dc:creator>x</dc:creator></office:change-info></text:deletion>"
+       "</text:changed-region><text:changed-region text:id=\"i\"><text:insertion>"
+       "<office:change-info><dc:creator>x</dc:creator></office:change-info></text:insertion>"
+       "</text:changed-region></text:tracked-changes>"
+       "<text:h>Cím<text:change-start text:change-id=\"d\"/></text:h>" + b +
+           "<text:p>vége<text:change-end text:change-id=\"d\"/><text:change-start "
+           "text:change-id=\"i\"/></text:p>" + a + "<text:p><text:change-end "
+           "text:change-id=\"i\"/></text:p>",
+       {ta}},
       {"in a page-anchored frame beside the text",
        "<draw:frame draw:name=\"f\" text:anchor-type=\"page\"><draw:text-box>" + b +
            "</draw:text-box></draw:frame>" + a,
@@ -132,6 +143,14 @@ TEST(OdfTableParserTest, GivesOneEntryPerGridColumn) {
                             covered() + cells({"c"})) +
                 odt_row_xml(covered("table:number-columns-repeated=\"2\"") + cells({"f"}))),
        {{{"a", "", "c"}, {"", "", "f"}}}},
+      {"spanning rows without covered cells below, as some writers leave them",
+       table_of(odt_row_xml(cells({"a"}) +
+                            odt_cell_xml("<text:p>b</text:p>", "table:number-rows-spanned=\"3\" "
+                                                               "table:number-columns-spanned=\"2\"") +
+                            cells({"c"})) +
+                odt_row_xml(cells({"d", "e"})) + odt_row_xml(cells({"f"})) +
+                odt_row_xml(cells({"g", "h", "i", "j"}))),
+       {{{"a", "b", "", "c"}, {"d", "", "", "e"}, {"f", "", ""}, {"g", "h", "i", "j"}}}},
       {"a covered cell shows nothing of its own content",
        table_of(odt_row_xml(odt_cell_xml("<text:p>a</text:p>",
                                          "table:number-columns-spanned=\"2\"") +
@@ -196,6 +215,17 @@ TEST(OdfTableParserTest, GivesTheTextWriterShows) {
            one_cell("<text:p>régi <text:change text:change-id=\"d\"/><text:change-start "
                     "text:change-id=\"i\"/>új<text:change-end text:change-id=\"i\"/></text:p>"),
        {{{"régi új"}}}},
+      {"a tracked deletion standing in the text: its text goes, its paragraph breaks too",
+       "<text:tracked-changes><text:changed-region text:id=\"d\"><text:deletion>"
+       "<office:change-info><dc:creator>x</dc:creator></office:change-info></text:deletion>"
+       "</text:changed-region></text:tracked-changes>" +
+           one_cell("<text:p>eleje <text:change-start text:change-id=\"d\"/>törölt "
+                    "<text:span>is<text:tab/></text:span></text:p><text:p>ez<text:s text:c=\"2\"/>"
+                    "is<text:change-end text:change-id=\"d\"/>vége</text:p><text:p>más</text:p>"),
+       {{{"eleje vége\nmás"}}}},
+      {"a script field shows nothing", one_cell("<text:p>a<text:script script:language=\"js\">"
+                                                "f()</text:script>b</text:p>"),
+       {{{"ab"}}}},
       {"ruby: the base shows, its annotation not",
        one_cell("<text:p><text:ruby><text:ruby-base>漢</text:ruby-base><text:ruby-text>kan"
                 "</text:ruby-text></text:ruby></text:p>"),
@@ -231,6 +261,11 @@ TEST(OdfTableParserTest, FollowsTheWhiteSpaceRule) {
       {"a <text:bookmark text:name=\"x\"/> b", "a b"},
       {"a<text:note><text:note-body><text:p>x</text:p></text:note-body></text:note> b", "a b"},
       {"nbsp\xC2\xA0\xC2\xA0kept", "nbsp\xC2\xA0\xC2\xA0kept"},
+      // A frame or note is a character of its paragraph that shows nothing.
+      {"<draw:frame draw:name=\"f\"><draw:image/></draw:frame> (kép)", " (kép)"},
+      {"a <draw:frame draw:name=\"f\"/> b", "a  b"},
+      {"<text:note><text:note-body><text:p>x</text:p></text:note-body></text:note> y", " y"},
+      {"a <office:annotation><text:p>c</text:p></office:annotation> b", "a  b"},
   };
   std::vector<Case> table_cases;
   for (const WhiteSpace& c : cases)
