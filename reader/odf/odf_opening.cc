@@ -99,20 +99,22 @@ std::unique_ptr<TableDocument> open_odf_package(const std::string& path,
 
 std::unique_ptr<TableDocument> open_flat_odf(const std::string& path, DocumentFormat named_as) {
   FileHandle file = open_document_file(path, named_as);
+  char chunk[1 << 14];
+  size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+  const std::string head(chunk, got);
+  // XML that fails before its root (a DOCTYPE, say) is an OpenDocument when its start says so.
+  const bool says_opendocument = head.find("office:document") != std::string::npos ||
+                                 head.find(kOfficeNamespace) != std::string::npos;
+  const DocumentFormat format = says_opendocument ? kFormat : named_as;
   RootProbe probe;
-  std::string head;
   try {
-    XmlStreamParser parser(probe, path, "", XmlReading::kFastFirst, named_as);
-    char chunk[1 << 14];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-      if (head.empty()) head.assign(chunk, got);
+    XmlStreamParser parser(probe, path, "", XmlReading::kFastFirst, format);
+    for (; got > 0; got = std::fread(chunk, 1, sizeof chunk, file.get()))
       parser.feed(chunk, got, false);
-    }
     parser.feed(nullptr, 0, true);
   } catch (const Enough&) {
   } catch (const Failure&) {
-    if (named_as == kFormat && starts_like_xml(head)) throw;
+    if (format == kFormat && starts_like_xml(head)) throw;
     return nullptr;
   }
   if (!probe.office_document) return nullptr;

@@ -21,8 +21,9 @@ std::unique_ptr<TableDocument> open_odf_package(const std::string& path,
 
 // The flat OpenDocument text at `path`, a file that is no package: XML whose root is
 // office:document with a text office:mimetype. Nothing when the file is not such XML. Refuses
-// flat files of other kinds. XML that fails before its root is refused only when the file's name
-// says OpenDocument (`named_as`); otherwise it is left to the caller to say what the file is not.
+// flat files of other kinds. XML that fails before its root (a DOCTYPE, broken markup) is refused
+// when its first bytes speak of OpenDocument or the file's name does (`named_as`); otherwise it
+// is left to the caller to say what the file is not.
 std::unique_ptr<TableDocument> open_flat_odf(const std::string& path, DocumentFormat named_as);
 
 #endif  // PELKOR_READER_ODF_ODF_OPENING_H_
