@@ -20,7 +20,7 @@
 // take their bytes from the document's budget: a hostile count costs neither memory nor time.
 class OdfRowBuilder {
  public:
-  // Writer's tables have at most 64 columns; the Word reader pads rows up to the same bound.
+  // No real table comes near this; the Word reader pads rows up to the same bound.
   static constexpr size_t kMaxColumns = 4096;
 
   explicit OdfRowBuilder(ExpansionBudget& budget) : budget_(budget) {}
