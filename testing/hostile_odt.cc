@@ -86,6 +86,10 @@ void write_odt_document(const std::string& path, const std::vector<Segment>& bod
                 document_segments(odt_content_xml(""), body, prolog));
 }
 
+void write_odt_content(const std::string& path, const std::string& content_xml) {
+  write_package(path, kTextType, odt_manifest(kTextType), {{content_xml}});
+}
+
 void write_fodt_document(const std::string& path, const std::vector<Segment>& body,
                          const std::string& prolog) {
   write_flat(path, document_segments(fodt_xml(""), body, prolog));

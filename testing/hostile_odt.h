@@ -19,6 +19,8 @@ std::string odt_book_table();
 // between the XML declaration and the root.
 void write_odt_document(const std::string& path, const std::vector<Segment>& body,
                         const std::string& prolog = "");
+// A package around `content_xml`, taken as it is for content.xml.
+void write_odt_content(const std::string& path, const std::string& content_xml);
 // A flat .fodt of the same shape.
 void write_fodt_document(const std::string& path, const std::vector<Segment>& body,
                          const std::string& prolog = "");
