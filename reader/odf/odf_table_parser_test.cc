@@ -178,6 +178,30 @@ TEST(OdfTableParserTest, GivesOneEntryPerGridColumn) {
   });
 }
 
+// Spreadsheet-minded writers end rows and tables with empty cells and rows repeated thousands or
+// millions of times. Those are listed as far as the document's expansion budget goes, so reading
+// them costs little, and what comes before them is untouched.
+TEST(OdfTableParserTest, LargeTrailingRepeatsStayCheap) {
+  const std::string trailing_cells =
+      "<table:table-cell table:number-columns-repeated=\"1016\"/>";
+  const std::string body = table_of(
+      odt_row_xml(cells({"a", "b", "c"}) + trailing_cells) +
+      odt_row_xml("<table:table-cell table:number-columns-repeated=\"1019\"/>",
+                  "table:number-rows-repeated=\"1048553\"") +
+      odt_row_xml(cells({"utolsó"})));
+  TempDir dir;
+  std::vector<Table> tables = read_document_tables(write_odt_with_body(dir.file("a.odt"), body));
+  ASSERT_EQ(tables.size(), 1u);
+  const Table& table = tables[0];
+  ASSERT_GE(table.size(), 3u);
+  EXPECT_LT(table.size(), 1000u);
+  ASSERT_EQ(table[0].size(), 1019u);
+  EXPECT_EQ(std::vector<std::string>(table[0].begin(), table[0].begin() + 4),
+            (std::vector<std::string>{"a", "b", "c", ""}));
+  EXPECT_EQ(table[1], Row(1019));
+  EXPECT_EQ(table.back(), Row{"utolsó"});
+}
+
 TEST(OdfTableParserTest, GivesTheTextWriterShows) {
   check_cases({
       {"paragraphs and headings joined by line feeds",
