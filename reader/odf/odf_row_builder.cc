@@ -31,9 +31,12 @@ void OdfRowBuilder::add_cell(std::string text, uint64_t span, uint64_t rows, uin
     else
       row_.push_back(text);
     append_empty(span - 1);
-    if (rows > 1) {
-      if (rows_left_.size() < row_.size()) rows_left_.resize(row_.size(), 0);
-      for (size_t c = column; c < row_.size(); ++c) rows_left_[c] = rows;
+    // Like the padding, the columns covered from above are kept track of up to kMaxColumns, so
+    // that a row costs no more than that however wide the rows above it were.
+    size_t end = std::min(row_.size(), kMaxColumns);
+    if (rows > 1 && column < end) {
+      if (rows_left_.size() < end) rows_left_.resize(end, 0);
+      for (size_t c = column; c < end; ++c) rows_left_[c] = rows;
     }
     // A saturating sum: spans near the integer limit add up without wrapping around.
     spanned_ahead_ = std::min(spanned_ahead_ + std::min(span - 1, uint64_t{1} << 62),
@@ -51,12 +54,13 @@ void OdfRowBuilder::add_covered_cell(uint64_t repeat) {
   append_empty(repeat - 1);
 }
 
+// rows_left_ ends in a column still covered, or is empty: after the last row of every span it
+// shrinks, so that rows below spans that have ended cost nothing here.
 const Row& OdfRowBuilder::finish_row() {
-  size_t last_covered = rows_left_.size();
-  while (last_covered > 0 && rows_left_[last_covered - 1] == 0) --last_covered;
-  if (row_.size() < last_covered) append_empty(last_covered - row_.size());
+  if (row_.size() < rows_left_.size()) append_empty(rows_left_.size() - row_.size());
   for (uint64_t& left : rows_left_)
     if (left > 0) --left;
+  while (!rows_left_.empty() && rows_left_.back() == 0) rows_left_.pop_back();
   return row_;
 }
 
