@@ -80,7 +80,9 @@ std::unique_ptr<TableDocument> open_odf_package(const std::string& path,
                                                 std::unique_ptr<ZipPackage>& package) {
   std::optional<std::string> media_type = read_mimetype(*package);
   const bool has_manifest = package->find("META-INF/manifest.xml").has_value();
-  if (!media_type && !has_manifest) return nullptr;
+  // Without a mimetype entry, a manifest beside the relationships of an Office Open XML package
+  // does not make it an OpenDocument.
+  if (!media_type && (!has_manifest || package->find("_rels/.rels"))) return nullptr;
   package->set_format(kFormat);
   std::optional<OdfManifest> manifest;
   if (!media_type) {
