@@ -12,7 +12,7 @@
 #include "cli/usage.h"
 #include "conversion/book_extraction.h"
 #include "conversion/conversion.h"
-#include "reader/word/docx_reader.h"
+#include "reader/document_reader.h"
 #include "base/failure.h"
 
 namespace {
@@ -42,7 +42,7 @@ void write_page(const CliOptions& o, const Extraction& extraction, std::ostream&
 }
 
 int run_tables(const CliOptions& o, std::ostream& out) {
-  out << tables_json(read_docx_tables(o.docx_path));
+  out << tables_json(read_document_tables(o.docx_path));
   return kExitSuccess;
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reader/word/docx_reader.h"
+#include "reader/table_visitor.h"
 
 // A JSON string literal for UTF-8 text. Quotes, backslashes and control characters are escaped;
 // so are U+2028, U+2029 and every character beyond the Basic Multilingual Plane (as a surrogate

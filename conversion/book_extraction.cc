@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "matching/cover_matching.h"
-#include "reader/word/docx_reader.h"
+#include "reader/document_reader.h"
 #include "base/failure.h"
 #include "conversion/folder_listing.h"
 #include "conversion/isbn_marker.h"
@@ -124,7 +124,7 @@ class BookTableReader : public TableVisitor {
 Extraction extract_books(const std::string& file_path, const std::string& image_folder,
                          bool collect_problems) {
   // The document is opened first, so that a bad document fails before the folder is looked at.
-  DocxDocument document(file_path);
+  std::unique_ptr<TableDocument> document = open_document(file_path);
   std::vector<std::string> file_list;
   std::optional<std::string> listing_failure;
   if (path_exists(image_folder)) {
@@ -140,7 +140,7 @@ Extraction extract_books(const std::string& file_path, const std::string& image_
   Extraction out;
   BookTableReader reader(matcher, collect_problems, out);
   if (listing_failure) reader.fail(*listing_failure);
-  document.read_tables(reader);
+  document->read_tables(reader);
   if (reader.failure()) throw Failure(*reader.failure());
   out.file_list = matcher.file_list();
   return out;

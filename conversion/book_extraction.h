@@ -9,8 +9,8 @@
 #include "conversion/book.h"
 #include "matching/cover_matcher.h"
 
-// Reads the book tables of a Word document: one book per table, its cover found among the
-// entry names of the cover folder.
+// Reads the book tables of a document (a Word document or an OpenDocument text, told apart by
+// content): one book per table, its cover found among the entry names of the cover folder.
 //
 // Fails at the first table whose book has no cover or whose description row has no ISBN, with a
 // Hungarian message naming the table and the book; failures of the reader and of the file system

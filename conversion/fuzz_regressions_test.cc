@@ -9,6 +9,7 @@
 
 #include "testing/fuzz_input.h"
 #include "testing/hostile_docx.h"
+#include "testing/hostile_odt.h"
 #include "testing/limited_child.h"
 #include "testing/temp_dir.h"
 #include "testing/test_paths.h"
@@ -44,6 +45,11 @@ TEST(FuzzRegressions, EveryInputEndsInAResultOrAFailure) {
     std::string docx = dir.file(input.filename().string() + ".docx");
     hostile::write_main_part(docx, read_file(input));
     documents.emplace_back(input, docx);
+  }
+  for (const fs::path& input : inputs_in("odt_xml")) {
+    std::string odt = dir.file(input.filename().string() + ".odt");
+    hostile::write_odt_content(odt, read_file(input));
+    documents.emplace_back(input, odt);
   }
   if (documents.empty()) GTEST_SKIP() << "no fuzzing findings kept";
 

@@ -10,6 +10,7 @@
 
 #include "conversion/book_extraction.h"
 #include "testing/hostile_docx.h"
+#include "testing/hostile_odt.h"
 #include "testing/limited_child.h"
 #include "testing/temp_dir.h"
 
@@ -105,6 +106,8 @@ std::vector<HostileCase> hostile_cases() {
 
       // Packages that are unusual or lie about themselves.
       {"ZIP64 archive", [](auto p) { write_zip64(p); }, ChildEnd::kReturned, book()},
+      {"OpenDocument text under a .docx name", [](auto p) { write_odt(p); }, ChildEnd::kReturned,
+       book()},
       {"entries named /etc/... and ../..", [](auto p) { write_unsafe_entry_names(p); },
        ChildEnd::kReturned, book()},
       {"main part outside the package", [](auto p) { write_main_part_outside(p); },
@@ -121,8 +124,6 @@ std::vector<HostileCase> hostile_cases() {
       {"PDF file", [](auto p) { write_pdf(p); }, ChildEnd::kFailed, {kNotOpened, kChooseDocx}},
       {"plain zip", [](auto p) { write_plain_zip(p); }, ChildEnd::kFailed,
        {kNotOpened, "nincs benne Word dokumentum", kChooseDocx}},
-      {"OpenDocument text", [](auto p) { write_odt(p); }, ChildEnd::kFailed,
-       {kNotOpened, "nincs benne Word dokumentum", kChooseDocx}},
       {"Excel workbook", [](auto p) { write_xlsx(p); }, ChildEnd::kFailed,
        {kNotOpened, "Excel-munkafüzet", kChooseDocx}},
   };
@@ -130,6 +131,53 @@ std::vector<HostileCase> hostile_cases() {
   for (std::string span : {"1000000", "2147483647", "4294967295", "-1", "99999999999999999999"}) {
     cases.push_back({"cell spanning " + span + " columns",
                      [span](auto p) { write_huge_span(p, span); }, ChildEnd::kReturned, book()});
+  }
+  return cases;
+}
+
+const char kOdtNotOpened[] = "Az OpenDocument dokumentum nem nyitható meg";
+const char kOdtResave[] = "mentsd el újra .odt formátumban";
+
+// The same attacks on an OpenDocument text, and those of its own: counts that repeat cells, rows
+// and spaces.
+std::vector<HostileCase> hostile_odt_cases() {
+  using namespace hostile;
+  const std::vector<std::string> book = {kTheBook};
+  std::vector<HostileCase> cases = {
+      {"OpenDocument: zip bomb of 4.5 GiB",
+       [](auto p) { write_odt_zip_bomb(p, 4 * kGiB + kGiB / 2); }, ChildEnd::kReturned, book},
+      {"OpenDocument: zip bomb of one comment, 3 GiB",
+       [](auto p) {
+         write_odt_document(p, {{"<!--"}, {"a", 3 * kGiB}, {"-->"}, {odt_book_table()}});
+       },
+       ChildEnd::kFailed, {kOdtNotOpened, "4 MiB-nál hosszabb XML-jelölést", kOdtResave}},
+      {"OpenDocument: billion laughs", [](auto p) { write_odt_entity_bomb(p); },
+       ChildEnd::kFailed, {kOdtNotOpened, kDoctype, kOdtResave}},
+      {"flat OpenDocument: billion laughs", [](auto p) { write_fodt_entity_bomb(p); },
+       ChildEnd::kFailed, {kOdtNotOpened, kDoctype, kOdtResave}},
+      {"OpenDocument: sections a million elements deep",
+       [](auto p) { write_odt_deep_sections(p, 1'000'000); }, ChildEnd::kReturned, book},
+      {"OpenDocument: title below a million spans",
+       [](auto p) { write_odt_deep_title(p, 1'000'000); }, ChildEnd::kReturned, book},
+      {"OpenDocument: tables nested ten thousand deep",
+       [](auto p) { write_odt_deep_tables(p, 10'000); }, ChildEnd::kReturned, {"0 könyv"}},
+      {"OpenDocument: row of a million cells", [](auto p) { write_odt_wide_row(p, 1'000'000); },
+       ChildEnd::kReturned, book},
+      {"OpenDocument: a million rows promising billions of cells and spaces each",
+       [](auto p) { write_odt_repeat_bomb(p, 1'000'000, "2147483647"); }, ChildEnd::kReturned,
+       book},
+      {"OpenDocument: password-protected", [](auto p) { write_encrypted_odt(p); },
+       ChildEnd::kFailed, {kOdtNotOpened, "jelszóval védett", "szüntesd meg a jelszavas védelmet"}},
+      {"OpenDocument spreadsheet",
+       [](auto p) { write_odf_package(p, "application/vnd.oasis.opendocument.spreadsheet"); },
+       ChildEnd::kFailed, {kOdtNotOpened, "OpenDocument-munkafüzet"}},
+  };
+  // Repeat and span counts are written as found, up to and beyond the integer limits.
+  for (std::string count : {"1000000", "2147483647", "4294967295", "18446744073709551615",
+                            "99999999999999999999", "-1", "0"}) {
+    cases.push_back({"OpenDocument: cells and rows repeated and spanned " + count + " times",
+                     [count](auto p) { write_odt_huge_counts(p, count); }, ChildEnd::kReturned,
+                     book});
   }
   return cases;
 }
@@ -160,11 +208,14 @@ TEST_P(HostileDocuments, EndAsExpectedWithinTheirMemory) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(, HostileDocuments, ::testing::ValuesIn(hostile_cases()),
-                         [](const auto& info) {
-                           std::string name;
-                           for (char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return name;
-                         });
+std::string case_name(const ::testing::TestParamInfo<HostileCase>& info) {
+  std::string name;
+  for (char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(, HostileDocuments, ::testing::ValuesIn(hostile_cases()), case_name);
+INSTANTIATE_TEST_SUITE_P(OpenDocument, HostileDocuments,
+                         ::testing::ValuesIn(hostile_odt_cases()), case_name);
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Writes the seed inputs of the fuzzers: small documents from the hostile-document writers, and
-// the main part of every .docx given on the command line (the public corpus).
+// Writes the seed inputs of the fuzzers: small documents from the hostile-document writers, the
+// main part of every .docx and the content.xml of every OpenDocument package given on the command
+// line (the public corpora); a flat .fodt seeds the content fuzzer as it is.
 //
-//   fuzz_seeds OUT_DIR [DOCX...]   writes OUT_DIR/docx/* and OUT_DIR/xml/*
+//   fuzz_seeds OUT_DIR [DOCUMENT...]   writes OUT_DIR/docx/*, OUT_DIR/xml/* and OUT_DIR/odt_xml/*
 
 #include <zip.h>
 
@@ -11,17 +12,18 @@
 #include <iterator>
 
 #include "testing/hostile_docx.h"
+#include "testing/hostile_odt.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string main_part_of(const std::string& docx) {
+std::string entry_of(const std::string& package, const char* name) {
   int error = 0;
-  zip_t* archive = zip_open(docx.c_str(), ZIP_RDONLY, &error);
+  zip_t* archive = zip_open(package.c_str(), ZIP_RDONLY, &error);
   if (archive == nullptr) return "";
   std::string content;
-  if (zip_file_t* file = zip_fopen(archive, "word/document.xml", ZIP_FL_NOCASE)) {
+  if (zip_file_t* file = zip_fopen(archive, name, ZIP_FL_NOCASE)) {
     char buffer[1 << 16];
     zip_int64_t n;
     while ((n = zip_fread(file, buffer, sizeof buffer)) > 0) content.append(buffer, n);
@@ -31,6 +33,10 @@ std::string main_part_of(const std::string& docx) {
   return content;
 }
 
+std::string whole_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 }  // namespace
 
@@ -39,9 +45,11 @@ int main(int argc, char** argv) {
     std::cerr << "usage: fuzz_seeds OUT_DIR [DOCX...]\n";
     return 2;
   }
-  fs::path docx_dir = fs::path(argv[1]) / "docx", xml_dir = fs::path(argv[1]) / "xml";
+  fs::path docx_dir = fs::path(argv[1]) / "docx", xml_dir = fs::path(argv[1]) / "xml",
+           odt_xml_dir = fs::path(argv[1]) / "odt_xml";
   fs::create_directories(docx_dir);
   fs::create_directories(xml_dir);
+  fs::create_directories(odt_xml_dir);
   auto at = [&](const char* name) { return (docx_dir / name).string(); };
 
   using namespace hostile;
@@ -64,19 +72,36 @@ int main(int argc, char** argv) {
   write_plain_zip(at("plain_zip.docx"));
   write_odt(at("odt.docx"));
   write_xlsx(at("xlsx.docx"));
+  write_odt_document(at("book.odt"), {{odt_book_table() + odt_book_table()}});
+  write_fodt_document(at("book.fodt"), {{odt_book_table()}});
+  write_odt_entity_bomb(at("entity_bomb.odt"));
+  write_odt_deep_sections(at("deep_sections.odt"), 50);
+  write_odt_deep_tables(at("deep_tables.odt"), 20);
+  write_odt_deep_title(at("deep_title.odt"), 50);
+  write_odt_huge_counts(at("huge_counts.odt"), "2147483647");
+  write_odt_repeat_bomb(at("repeat_bomb.odt"), 20, "4294967295");
+  write_encrypted_odt(at("encrypted.odt"));
+  write_odf_package(at("spreadsheet.odt"), "application/vnd.oasis.opendocument.spreadsheet");
+  write_odf_package(at("writer1.sxw"), "application/vnd.sun.xml.writer");
 
-  // The main parts of the written documents and of the corpus seed the XML fuzzer.
+  // The main parts of the written documents and of the corpora seed the XML fuzzers: a Word
+  // document's in xml/, an OpenDocument text's content.xml (or the whole flat file) in odt_xml/.
   std::vector<fs::path> documents;
   for (const auto& entry : fs::directory_iterator(docx_dir)) documents.push_back(entry.path());
   for (int i = 2; i < argc; ++i) documents.emplace_back(argv[i]);
   size_t written = 0;
   for (const fs::path& document : documents) {
-    std::string xml = main_part_of(document.string());
-    if (xml.empty() || xml.size() > (1 << 20)) continue;
-    std::ofstream((xml_dir / (document.stem().string() + ".xml")).string(), std::ios::binary) << xml;
-    ++written;
+    std::string name = document.stem().string() + ".xml";
+    std::string word = entry_of(document.string(), "word/document.xml");
+    std::string odt = document.extension() == ".fodt" ? whole_file(document)
+                                                      : entry_of(document.string(), "content.xml");
+    for (const auto& [xml, dir] : {std::pair{&word, xml_dir}, std::pair{&odt, odt_xml_dir}}) {
+      if (xml->empty() || xml->size() > (1 << 20)) continue;
+      std::ofstream((dir / name).string(), std::ios::binary) << *xml;
+      ++written;
+    }
   }
   std::cout << "seeds: " << std::distance(fs::directory_iterator(docx_dir), {}) << " documents, "
-            << written << " main parts\n";
+            << written << " parts\n";
   return 0;
 }

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "conversion/book_extraction.h"
-#include "reader/word/docx_reader.h"
+#include "reader/document_reader.h"
 #include "base/failure.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
@@ -28,7 +28,7 @@ bool all_digits(const std::string& text) {
 
 std::string read_tables(const std::string& docx_path) {
   try {
-    std::vector<Table> tables = read_docx_tables(docx_path);
+    std::vector<Table> tables = read_document_tables(docx_path);
     size_t rows = 0;
     for (const Table& table : tables) {
       for (const Row& row : table) {

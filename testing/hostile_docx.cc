@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "testing/compound_file.h"
+#include "testing/hostile_odt.h"
 
 namespace hostile {
 namespace {
@@ -298,20 +299,7 @@ void write_plain_zip(const std::string& path) {
   zip.close();
 }
 
-void write_odt(const std::string& path) {
-  ZipWriter zip(path);
-  zip.add("mimetype", "application/vnd.oasis.opendocument.text");
-  zip.add("META-INF/manifest.xml",
-          std::string(kDeclaration) +
-              "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:"
-              "manifest:1.0\"><manifest:file-entry manifest:full-path=\"/\" "
-              "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>"
-              "</manifest:manifest>");
-  zip.add("content.xml", std::string(kDeclaration) +
-                             "<office:document-content xmlns:office=\"urn:oasis:names:tc:"
-                             "opendocument:xmlns:office:1.0\"/>");
-  zip.close();
-}
+void write_odt(const std::string& path) { write_odt_document(path, {{odt_book_table()}}); }
 
 void write_xlsx(const std::string& path) {
   const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";

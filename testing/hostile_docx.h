@@ -78,6 +78,7 @@ void write_word97(const std::string& path);
 void write_png(const std::string& path);
 void write_pdf(const std::string& path);
 void write_plain_zip(const std::string& path);
+// An OpenDocument text holding the book, which reads whatever its name.
 void write_odt(const std::string& path);
 void write_xlsx(const std::string& path);
 

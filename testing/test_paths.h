@@ -3,9 +3,11 @@
 
 #include <string>
 
-// Where the tests find the source tree, the public .docx corpus and the built programs.
+// Where the tests find the source tree, the public .docx and OpenDocument corpora and the built
+// programs.
 inline std::string source_dir() { return PELKOR_SOURCE_DIR; }
 inline std::string corpus_dir() { return PELKOR_CORPUS_DIR; }
+inline std::string odt_corpus_dir() { return PELKOR_ODT_CORPUS_DIR; }
 inline std::string cli_path() { return PELKOR_CLI_PATH; }
 
 #endif  // PELKOR_TESTING_TEST_PATHS_H_

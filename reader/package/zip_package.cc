@@ -4,53 +4,55 @@
 #include <new>
 #include <unordered_set>
 
-#include "reader/docx_failure.h"
+#include "reader/document_failure.h"
 #include "base/utf8.h"
 
 namespace {
 
 // Says in the user's words what a libzip error means for the document.
-Failure zip_failure(const std::string& path, int code, const std::string& part) {
+Failure zip_failure(DocumentFormat format, const std::string& path, int code,
+                    const std::string& part) {
+  const FormatWords& words = words_of(format);
+  auto fail = [&](const std::string& cause, const std::string& advice = "") {
+    return document_failure(format, path, cause, advice);
+  };
   std::string where = part.empty() ? "" : " (" + part + ")";
   switch (code) {
     case ZIP_ER_MEMORY:
-      return docx_failure(path, "Nincs elég memória a dokumentum kibontásához.");
+      return fail("Nincs elég memória a dokumentum kibontásához.");
     case ZIP_ER_CRC:
-      return docx_failure(path,
-                          "A dokumentum sérült: a(z) " + part +
-                              " rész ellenőrzőösszege hibás, a tartalma megváltozott.",
-                          kResaveAdvice);
+      return fail("A dokumentum sérült: a(z) " + part +
+                      " rész ellenőrzőösszege hibás, a tartalma megváltozott.",
+                  words.resave);
     case ZIP_ER_COMPNOTSUPP:
-      return docx_failure(path, "A dokumentum egy része" + where +
-                                    " olyan tömörítési eljárással készült, amelyet a program nem "
-                                    "ismer.",
-                          kResaveAdvice);
+      return fail("A dokumentum egy része" + where +
+                      " olyan tömörítési eljárással készült, amelyet a program nem ismer.",
+                  words.resave);
     case ZIP_ER_ENCRNOTSUPP:
     case ZIP_ER_NOPASSWD:
     case ZIP_ER_WRONGPASSWD:
-      return docx_failure(path, "A dokumentum egy része" + where + " titkosítva van.",
-                          "Mentsd el újra a Wordben jelszó nélkül, .docx formátumban.");
+      return fail("A dokumentum egy része" + where + " titkosítva van.",
+                  words.resave_without_password);
     case ZIP_ER_READ:
     case ZIP_ER_SEEK:
     case ZIP_ER_TELL:
     case ZIP_ER_OPEN:
-      return docx_failure(path, "A fájl olvasása közben hiba történt.");
+      return fail("A fájl olvasása közben hiba történt.");
     case ZIP_ER_ZLIB:
     case ZIP_ER_COMPRESSED_DATA:
       if (!part.empty())
-        return docx_failure(path,
-                            "A dokumentum sérült: a(z) " + part + " rész tömörített adatai hibásak.",
-                            kResaveAdvice);
+        return fail("A dokumentum sérült: a(z) " + part + " rész tömörített adatai hibásak.",
+                    words.resave);
       break;
     case ZIP_ER_MULTIDISK:
-      return docx_failure(path, "A fájl több részre osztott ZIP-archívum, nem Word dokumentum.");
+      return fail(std::string("A fájl több részre osztott ZIP-archívum, nem ") + words.document +
+                  ".");
     default:  // NOZIP, INCONS, EOF and the like
       break;
   }
-  return docx_failure(path,
-                      "A dokumentum sérült: a ZIP-archívuma" + where +
-                          " hibás vagy csonka (például félbeszakadt letöltés vagy másolás miatt).",
-                      kResaveAdvice);
+  return fail("A dokumentum sérült: a ZIP-archívuma" + where +
+                  " hibás vagy csonka (például félbeszakadt letöltés vagy másolás miatt).",
+              words.resave);
 }
 
 // The name of the first entry whose name an earlier entry has already, if any. Two entries of
@@ -74,17 +76,18 @@ std::optional<std::string> repeated_entry_name(zip_t* archive) {
 
 }  // namespace
 
-ZipPackage::ZipPackage(const std::string& path) : path_(path) {
+ZipPackage::ZipPackage(const std::string& path, DocumentFormat format)
+    : path_(path), format_(format) {
   int code = 0;
   archive_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
-  if (archive_ == nullptr) throw zip_failure(path, code, "");
+  if (archive_ == nullptr) throw zip_failure(format, path, code, "");
   if (std::optional<std::string> repeated = repeated_entry_name(archive_)) {
     zip_discard(archive_);
-    throw docx_failure(path,
-                       "A dokumentum sérült: a(z) " + sanitize_utf8(*repeated) +
-                           " rész kétszer szerepel a ZIP-archívumban, így nem dönthető el, melyik "
-                           "az érvényes.",
-                       kResaveAdvice);
+    throw document_failure(format, path,
+                           "A dokumentum sérült: a(z) " + sanitize_utf8(*repeated) +
+                               " rész kétszer szerepel a ZIP-archívumban, így nem dönthető el, "
+                               "melyik az érvényes.",
+                           words_of(format).resave);
   }
 }
 
@@ -107,13 +110,15 @@ std::optional<uint64_t> ZipPackage::find(const std::string& name) const {
 void ZipPackage::read(uint64_t index, const std::string& name,
                       const std::function<void(const char*, size_t)>& sink) const {
   zip_file_t* file = zip_fopen_index(archive_, index, 0);
-  if (file == nullptr) throw zip_failure(path_, zip_error_code_zip(zip_get_error(archive_)), name);
+  if (file == nullptr)
+    throw zip_failure(format_, path_, zip_error_code_zip(zip_get_error(archive_)), name);
   std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zip_fclose);
   constexpr size_t kChunk = 64 * 1024;
   std::unique_ptr<char[]> buffer(new char[kChunk]);
   while (true) {
     zip_int64_t got = zip_fread(file, buffer.get(), kChunk);
-    if (got < 0) throw zip_failure(path_, zip_error_code_zip(zip_file_get_error(file)), name);
+    if (got < 0)
+      throw zip_failure(format_, path_, zip_error_code_zip(zip_file_get_error(file)), name);
     if (got == 0) return;
     sink(buffer.get(), static_cast<size_t>(got));
   }

@@ -9,15 +9,22 @@
 #include <string>
 #include <string_view>
 
+#include "reader/document_failure.h"
+
 // The zip container of a document, read through libzip. Every libzip error becomes a Failure in
 // the reader's words, naming the document's path.
 class ZipPackage {
  public:
-  // `path` must name a readable file that starts like a zip.
-  explicit ZipPackage(const std::string& path);
+  // `path` must name a readable file that starts like a zip. Failures name it as a `format`
+  // document.
+  explicit ZipPackage(const std::string& path, DocumentFormat format = DocumentFormat::kWord);
   ~ZipPackage();
   ZipPackage(const ZipPackage&) = delete;
   ZipPackage& operator=(const ZipPackage&) = delete;
+
+  // From now on failures name the document as a `format` document: once the package shows what
+  // it holds, that is what it is called.
+  void set_format(DocumentFormat format) { format_ = format; }
 
   // The entry named `name`. Part names are case-insensitive, so a name that differs only in case
   // is taken when there is no exact match; so is one stored with a leading "/" or with "\\" as
@@ -32,6 +39,7 @@ class ZipPackage {
 
  private:
   std::string path_;
+  DocumentFormat format_;
   zip_t* archive_ = nullptr;
 };
 

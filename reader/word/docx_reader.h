@@ -5,20 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "reader/table_visitor.h"
+#include "reader/table_document.h"
 
 // An open Word document (.docx, .docm, .dotx, transitional or Strict). Opening checks the package
 // and locates its main part; the tables are then read as the part is inflated, never held whole.
 // Every failure is a Failure with a Hungarian message that names the path and the cause.
-class DocxDocument {
+class DocxDocument : public TableDocument {
  public:
   explicit DocxDocument(const std::string& path);
-  ~DocxDocument();
+  ~DocxDocument() override;
   DocxDocument(const DocxDocument&) = delete;
   DocxDocument& operator=(const DocxDocument&) = delete;
 
   // Walks the main part once, calling the visitor for every table of the body.
-  void read_tables(TableVisitor& visitor);
+  void read_tables(TableVisitor& visitor) override;
 
  private:
   struct Impl;

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "reader/docx_failure.h"
+#include "reader/document_failure.h"
 
 namespace {
 

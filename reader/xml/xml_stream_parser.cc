@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "reader/docx_failure.h"
+#include "reader/document_failure.h"
 
 namespace {
 
@@ -55,10 +55,12 @@ XmlName name_from_expat(const XML_Char* name) {
 }  // namespace
 
 XmlStreamParser::XmlStreamParser(XmlContentHandler& handler, std::string document_path,
-                                 std::string part_name, XmlReading reading)
+                                 std::string part_name, XmlReading reading,
+                                 DocumentFormat format)
     : handler_(handler),
       document_path_(std::move(document_path)),
-      part_name_(std::move(part_name)) {
+      part_name_(std::move(part_name)),
+      format_(format) {
   if (reading == XmlReading::kFastFirst)
     tokenizer_ = std::make_unique<FastXmlTokenizer>(handler_);
   else
@@ -195,22 +197,27 @@ void XmlStreamParser::feed_expat(const char* data, size_t size, bool last) {
   if (error_) std::rethrow_exception(error_);
   if (status != XML_STATUS_OK) throw_parse_error();
   if (fed_since_event_ > kLongestMarkup) {
-    throw docx_failure(document_path_,
-                       "A dokumentum a(z) " + part_name_ +
-                           " részben egyetlen, 4 MiB-nál hosszabb XML-jelölést (például "
-                           "megjegyzést vagy attribútumot) tartalmaz. Ilyet a Word nem ír; a "
-                           "program nem olvassa be.",
-                       kResaveAdvice);
+    throw failure("A dokumentum" + in_part() +
+                  " egyetlen, 4 MiB-nál hosszabb XML-jelölést (például megjegyzést vagy "
+                  "attribútumot) tartalmaz. Ilyet " +
+                  words_of(format_).program + " nem ír; a program nem olvassa be.");
   }
 }
 
 void XmlStreamParser::throw_parse_error() {
   XML_Error code = XML_GetErrorCode(parser_);
   uint64_t line = first_line_ + XML_GetCurrentLineNumber(parser_) - 1;
-  throw docx_failure(document_path_,
-                     "A dokumentum sérült: a(z) " + part_name_ + " rész XML-je hibás a(z) " +
-                         std::to_string(line) + ". sorban (" + describe_expat_error(code) + ").",
-                     kResaveAdvice);
+  std::string which = part_name_.empty() ? "az XML-je" : "a(z) " + part_name_ + " rész XML-je";
+  throw failure("A dokumentum sérült: " + which + " hibás a(z) " + std::to_string(line) +
+                ". sorban (" + describe_expat_error(code) + ").");
+}
+
+Failure XmlStreamParser::failure(const std::string& cause) const {
+  return document_failure(format_, document_path_, cause, words_of(format_).resave);
+}
+
+std::string XmlStreamParser::in_part() const {
+  return part_name_.empty() ? "" : " a(z) " + part_name_ + " részben";
 }
 
 void XmlStreamParser::stop_with(std::exception_ptr error) {
@@ -264,18 +271,17 @@ void XMLCALL XmlStreamParser::on_other(void* self, const XML_Char*, int) {
   static_cast<XmlStreamParser*>(self)->fed_since_event_ = 0;
 }
 
-// A Word part never has a document type declaration. One that does may declare entities that
+// An office document's part never has a document type declaration. One that does may declare entities that
 // expand without end or reach for files outside the document, so the part is refused outright.
 void XMLCALL XmlStreamParser::on_doctype(void* self, const XML_Char*, const XML_Char*,
                                          const XML_Char*, int) {
   auto* parser = static_cast<XmlStreamParser*>(self);
   if (parser->error_) return;
-  parser->stop_with(std::make_exception_ptr(docx_failure(
-      parser->document_path_,
-      "A dokumentum a(z) " + parser->part_name_ +
-          " részben dokumentumtípus-deklarációt (DOCTYPE) tartalmaz. Ilyet a Word soha nem ír; "
-          "biztonsági okból a program nem olvassa be.",
-      kResaveAdvice)));
+  parser->stop_with(std::make_exception_ptr(parser->failure(
+      "A dokumentum" + parser->in_part() +
+      " dokumentumtípus-deklarációt (DOCTYPE) tartalmaz. Ilyet " +
+      words_of(parser->format_).program +
+      " soha nem ír; biztonsági okból a program nem olvassa be.")));
 }
 
 // Unreachable while the declaration above stops the parser first; kept as a second lock.

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "reader/document_failure.h"
 #include "reader/xml/fast_xml_tokenizer.h"
 #include "reader/xml/xml_content_handler.h"
 
@@ -27,11 +28,13 @@ enum class XmlReading { kFastFirst, kExpatOnly };
 // The handler may throw: the exception is caught before it reaches expat's C frames, parsing is
 // stopped, and feed() throws it again. A document type declaration stops parsing with a failure,
 // so no entity is ever declared or resolved. Other parse errors become a Failure naming
-// `document_path`, `part_name` and the line.
+// `document_path`, `part_name` and the line, in the words of `format`. An empty `part_name` means
+// that the document is this XML itself (a flat file).
 class XmlStreamParser {
  public:
   XmlStreamParser(XmlContentHandler& handler, std::string document_path, std::string part_name,
-                  XmlReading reading = XmlReading::kFastFirst);
+                  XmlReading reading = XmlReading::kFastFirst,
+                  DocumentFormat format = DocumentFormat::kWord);
   ~XmlStreamParser();
   XmlStreamParser(const XmlStreamParser&) = delete;
   XmlStreamParser& operator=(const XmlStreamParser&) = delete;
@@ -60,10 +63,13 @@ class XmlStreamParser {
   bool delivering();
   void stop_with(std::exception_ptr error);
   [[noreturn]] void throw_parse_error();
+  Failure failure(const std::string& cause) const;
+  std::string in_part() const;  // " a(z) part részben", or nothing for a flat file
 
   XmlContentHandler& handler_;
   std::string document_path_;
   std::string part_name_;
+  DocumentFormat format_;
 
   // The fast path, until it gives up. Bytes it has not consumed wait in carry_; before the root
   // element has started, all bytes from the first are kept, since expat must then read them all.
