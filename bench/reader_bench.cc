@@ -1,4 +1,4 @@
-// Reading speed of the Word reader on generated documents of book tables.
+// Reading speed of the document readers on generated documents of book tables.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <zip.h>
@@ -8,9 +8,11 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "catalogue.h"
 #include "catalogue_files.h"
+#include "reader/document_reader.h"
 #include "reader/word/docx_reader.h"
 #include "reader/word/word_table_parser.h"
 #include "reader/xml/xml_stream_parser.h"
@@ -139,5 +141,26 @@ void BM_ParseCatalogueMainPart(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * xml.size()));
 }
 BENCHMARK(BM_ParseCatalogueMainPart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The realistic catalogue of 10,000 books, saved as a Word document (argument 0) and as an
+// OpenDocument text (1), read whole through the one entry point, as the conversion reads it.
+void BM_ReadCatalogue(benchmark::State& state) {
+  bool odt = state.range(0) == 1;
+  std::string path = "/tmp/pelkor-bench-" + std::to_string(::getpid()) + "-catalogue" +
+                     (odt ? ".odt" : ".docx");
+  std::vector<CatalogueBook> books = make_catalogue(10000, 1).books;
+  if (odt) {
+    write_catalogue_odt(books, path);
+  } else {
+    write_catalogue_docx(books, path);
+  }
+  for (auto _ : state) {
+    RowCounter counter;
+    open_document(path)->read_tables(counter);
+    benchmark::DoNotOptimize(counter.cells_);
+  }
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_ReadCatalogue)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
