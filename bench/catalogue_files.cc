@@ -2,14 +2,15 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <ostream>
 #include <stdexcept>
+
+#include "package_file.h"
 
 namespace {
 
@@ -140,45 +141,18 @@ class DocumentWriter {
   std::string revision_;
 };
 
-void add_part(zip_t* archive, const char* name, zip_source_t* source) {
-  if (source == nullptr || zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8) < 0) {
-    zip_source_free(source);
-    std::string error = zip_strerror(archive);
-    zip_discard(archive);
-    throw std::runtime_error(std::string("cannot add ") + name + ": " + error);
-  }
-}
-
 }  // namespace
 
 void write_catalogue_docx(const std::vector<CatalogueBook>& books, const std::string& path,
                           Markup markup) {
-  std::string part_path = path + ".document.xml";
-  {
-    std::ofstream part(part_path, std::ios::binary | std::ios::trunc);
-    if (!part) throw std::runtime_error("cannot write " + part_path);
-    part << kDocumentStart;
-    DocumentWriter writer(part, markup);
-    for (size_t i = 0; i < books.size(); ++i) writer.table(books[i], i + 1);
-    part << kDocumentEnd;
-    if (!part.flush()) throw std::runtime_error("cannot write " + part_path);
-  }
-
-  std::filesystem::remove(path);
-  int error = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  if (archive == nullptr) throw std::runtime_error("cannot create " + path);
-  add_part(archive, "[Content_Types].xml",
-           zip_source_buffer(archive, kContentTypes, std::strlen(kContentTypes), 0));
-  add_part(archive, "_rels/.rels",
-           zip_source_buffer(archive, kPackageRelationships, std::strlen(kPackageRelationships), 0));
-  add_part(archive, "word/document.xml", zip_source_file(archive, part_path.c_str(), 0, -1));
-  if (zip_close(archive) != 0) {
-    std::string message = zip_strerror(archive);
-    zip_discard(archive);
-    throw std::runtime_error("cannot write " + path + ": " + message);
-  }
-  std::filesystem::remove(part_path);
+  write_package(path,
+                {{"[Content_Types].xml", kContentTypes}, {"_rels/.rels", kPackageRelationships}},
+                "word/document.xml", [&](std::ostream& part) {
+                  part << kDocumentStart;
+                  DocumentWriter writer(part, markup);
+                  for (size_t i = 0; i < books.size(); ++i) writer.table(books[i], i + 1);
+                  part << kDocumentEnd;
+                });
 }
 
 void write_cover_folder(const std::vector<std::string>& names, const std::string& folder) {

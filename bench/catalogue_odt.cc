@@ -1,11 +1,8 @@
 #include "catalogue_files.h"
 
-#include <zip.h>
+#include <ostream>
 
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
+#include "package_file.h"
 
 // The catalogue as LibreOffice Writer saves it: a package whose first entry is the stored
 // mimetype, a manifest, and content.xml with automatic styles and one table per book.
@@ -142,47 +139,16 @@ class ContentWriter {
   const Markup markup_;
 };
 
-void add_entry(zip_t* archive, const char* name, zip_source_t* source, bool stored) {
-  zip_int64_t index = -1;
-  if (source != nullptr) index = zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8);
-  if (index < 0 ||
-      (stored && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE,
-                                          0) != 0)) {
-    if (index < 0) zip_source_free(source);
-    std::string error = zip_strerror(archive);
-    zip_discard(archive);
-    throw std::runtime_error(std::string("cannot add ") + name + ": " + error);
-  }
-}
-
 }  // namespace
 
 void write_catalogue_odt(const std::vector<CatalogueBook>& books, const std::string& path,
                          Markup markup) {
-  std::string part_path = path + ".content.xml";
-  {
-    std::ofstream part(part_path, std::ios::binary | std::ios::trunc);
-    if (!part) throw std::runtime_error("cannot write " + part_path);
-    part << kContentStart;
-    ContentWriter writer(part, markup);
-    for (size_t i = 0; i < books.size(); ++i) writer.table(books[i], i + 1);
-    part << kContentEnd;
-    if (!part.flush()) throw std::runtime_error("cannot write " + part_path);
-  }
-
-  std::filesystem::remove(path);
-  int error = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  if (archive == nullptr) throw std::runtime_error("cannot create " + path);
-  add_entry(archive, "mimetype",
-            zip_source_buffer(archive, kMimetype, std::strlen(kMimetype), 0), true);
-  add_entry(archive, "META-INF/manifest.xml",
-            zip_source_buffer(archive, kManifest, std::strlen(kManifest), 0), false);
-  add_entry(archive, "content.xml", zip_source_file(archive, part_path.c_str(), 0, -1), false);
-  if (zip_close(archive) != 0) {
-    std::string message = zip_strerror(archive);
-    zip_discard(archive);
-    throw std::runtime_error("cannot write " + path + ": " + message);
-  }
-  std::filesystem::remove(part_path);
+  // The mimetype comes first and uncompressed, so that it can be read at a fixed offset.
+  write_package(path, {{"mimetype", kMimetype, true}, {"META-INF/manifest.xml", kManifest}},
+                "content.xml", [&](std::ostream& part) {
+                  part << kContentStart;
+                  ContentWriter writer(part, markup);
+                  for (size_t i = 0; i < books.size(); ++i) writer.table(books[i], i + 1);
+                  part << kContentEnd;
+                });
 }
