@@ -32,9 +32,7 @@ std::unique_ptr<TableDocument> open_zip(const std::string& path, DocumentFormat 
                            "A fájl ZIP-archívum, de nincs benne OpenDocument szöveges dokumentum "
                            "(hiányzik belőle a mimetype és a META-INF/manifest.xml).",
                            words_of(named_as).choose);
-  // The Word reader opens the package again, with every check of its own.
-  package.reset();
-  return std::make_unique<DocxDocument>(path);
+  return std::make_unique<DocxDocument>(path, std::move(package));
 }
 
 }  // namespace

@@ -14,11 +14,15 @@ namespace {
 
 const char kChooseDocxAdvice[] = "Válaszd ki a könyvek táblázatait tartalmazó .docx fájlt.";
 
-// Refuses every file that is not a zip, naming what it is where that can be told.
-void check_is_zip(const std::string& path) {
-  FileHandle file = open_document_file(path, DocumentFormat::kWord);
-  FileKind kind = sniff_file(file.get());
-  if (kind != FileKind::kZip) refuse_foreign_file(path, kind, DocumentFormat::kWord);
+// The package at `path`, after refusing every file that is not a zip, naming what it is where
+// that can be told.
+std::unique_ptr<ZipPackage> open_word_package(const std::string& path) {
+  {
+    FileHandle file = open_document_file(path, DocumentFormat::kWord);
+    FileKind kind = sniff_file(file.get());
+    if (kind != FileKind::kZip) refuse_foreign_file(path, kind, DocumentFormat::kWord);
+  }
+  return std::make_unique<ZipPackage>(path);
 }
 
 }  // namespace
@@ -30,10 +34,15 @@ struct DocxDocument::Impl {
   uint64_t main_part_index = 0;
 };
 
-DocxDocument::DocxDocument(const std::string& path) : impl_(std::make_unique<Impl>()) {
+DocxDocument::DocxDocument(const std::string& path)
+    : DocxDocument(path, open_word_package(path)) {}
+
+DocxDocument::DocxDocument(const std::string& path, std::unique_ptr<ZipPackage> package)
+    : impl_(std::make_unique<Impl>()) {
   impl_->path = path;
-  check_is_zip(path);
-  impl_->package = std::make_unique<ZipPackage>(path);
+  impl_->package = std::move(package);
+  // From here on the package's failures speak of a Word document, whatever its name promised.
+  impl_->package->set_format(DocumentFormat::kWord);
   // The main part is whatever the package's officeDocument relationship names; Word itself
   // writes word/document.xml, but other programs choose other names.
   std::optional<std::string> target = find_main_part_target(*impl_->package, path);

@@ -7,12 +7,17 @@
 
 #include "reader/table_document.h"
 
+class ZipPackage;
+
 // An open Word document (.docx, .docm, .dotx, transitional or Strict). Opening checks the package
 // and locates its main part; the tables are then read as the part is inflated, never held whole.
 // Every failure is a Failure with a Hungarian message that names the path and the cause.
 class DocxDocument : public TableDocument {
  public:
   explicit DocxDocument(const std::string& path);
+  // The Word document at `path` whose package the caller has already opened, so that a document
+  // recognized by its content is not opened twice.
+  DocxDocument(const std::string& path, std::unique_ptr<ZipPackage> package);
   ~DocxDocument() override;
   DocxDocument(const DocxDocument&) = delete;
   DocxDocument& operator=(const DocxDocument&) = delete;
