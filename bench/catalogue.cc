@@ -4,8 +4,8 @@
 #include <iterator>
 #include <unordered_set>
 
-#include "matching/cover_matcher.h"
 #include "cover_names.h"
+#include "matching/cover_matcher.h"
 
 namespace {
 

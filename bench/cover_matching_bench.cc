@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include "cover_names.h"
 #include "matching/cover_matcher.h"
 #include "matching/cover_matching.h"
-#include "cover_names.h"
 
 namespace {
 

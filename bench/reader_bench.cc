@@ -13,10 +13,10 @@
 #include "catalogue.h"
 #include "catalogue_files.h"
 #include "reader/document_reader.h"
+#include "reader/package/zip_package.h"
 #include "reader/word/docx_reader.h"
 #include "reader/word/word_table_parser.h"
 #include "reader/xml/xml_stream_parser.h"
-#include "reader/package/zip_package.h"
 
 namespace {
 

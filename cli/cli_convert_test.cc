@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "testing/cli_test_support.h"
 #include "conversion/import_xml.h"
+#include "testing/cli_test_support.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "base/failure.h"
 #include "cli/cover_copies.h"
 #include "cli/html_report.h"
 #include "cli/options.h"
@@ -13,7 +14,6 @@
 #include "conversion/book_extraction.h"
 #include "conversion/conversion.h"
 #include "reader/document_reader.h"
-#include "base/failure.h"
 
 namespace {
 

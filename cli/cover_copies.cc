@@ -8,9 +8,9 @@
 #include <map>
 #include <system_error>
 
-#include "cli/file_copy.h"
 #include "base/failure.h"
 #include "base/file_error.h"
+#include "cli/file_copy.h"
 
 namespace {
 

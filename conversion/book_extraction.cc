@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "matching/cover_matching.h"
-#include "reader/document_reader.h"
 #include "base/failure.h"
+#include "base/white_space.h"
 #include "conversion/folder_listing.h"
 #include "conversion/isbn_marker.h"
-#include "base/white_space.h"
+#include "matching/cover_matching.h"
+#include "reader/document_reader.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/utf8.h"
 #include "conversion/book_extraction.h"
 #include "conversion/conversion.h"
-#include "base/utf8.h"
 #include "testing/hostile_docx.h"
 #include "testing/limited_child.h"
 #include "testing/temp_dir.h"

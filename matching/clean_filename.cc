@@ -1,7 +1,7 @@
 #include "matching/cover_matching.h"
 
-#include "matching/code_point_folding.h"
 #include "base/utf8.h"
+#include "matching/code_point_folding.h"
 
 std::string clean_filename_for_joomla(std::string_view filename) {
   StemAndExtension parts = split_stem_extension(filename);

@@ -5,10 +5,10 @@
 #include <random>
 #include <string>
 
-#include "matching/cover_matching.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
 #include "base/white_space.h"
+#include "matching/cover_matching.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "matching/cover_matching.h"
 
-#include "matching/code_point_folding.h"
 #include "base/utf8.h"
 #include "base/white_space.h"
+#include "matching/code_point_folding.h"
 
 std::string normalize(std::string_view text) {
   std::string folded;

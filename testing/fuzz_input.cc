@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "conversion/book_extraction.h"
-#include "reader/document_reader.h"
 #include "base/failure.h"
 #include "base/unicode.h"
 #include "base/utf8.h"
+#include "conversion/book_extraction.h"
+#include "reader/document_reader.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <exception>
 
-#include "conversion/conversion.h"
 #include "base/failure.h"
+#include "conversion/conversion.h"
 #include "window/desktop.h"
 #include "window/resource_path.h"
 #include "window/tcl_interp.h"

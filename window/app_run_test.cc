@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "conversion/conversion.h"
 #include "base/failure.h"
+#include "conversion/conversion.h"
 #include "testing/docx_builder.h"
 #include "testing/hostile_docx.h"
 #include "testing/window_fixture.h"

@@ -1,7 +1,7 @@
 #include "reader/package/package_relationships.h"
 
-#include "reader/xml/xml_stream_parser.h"
 #include "reader/package/zip_package.h"
+#include "reader/xml/xml_stream_parser.h"
 
 namespace {
 

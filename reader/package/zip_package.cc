@@ -4,8 +4,8 @@
 #include <new>
 #include <unordered_set>
 
-#include "reader/document_failure.h"
 #include "base/utf8.h"
+#include "reader/document_failure.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "reader/package/document_file.h"
 #include "reader/package/package_relationships.h"
 #include "reader/package/part_name.h"
+#include "reader/package/zip_package.h"
 #include "reader/word/word_table_parser.h"
 #include "reader/xml/xml_stream_parser.h"
-#include "reader/package/zip_package.h"
 
 namespace {
 
