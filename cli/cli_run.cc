@@ -4,16 +4,16 @@
 #include <optional>
 
 #include "base/failure.h"
-#include "cli/cover_copies.h"
-#include "cli/html_report.h"
 #include "cli/options.h"
-#include "cli/report.h"
-#include "cli/report_target.h"
 #include "cli/tables_json.h"
 #include "cli/usage.h"
 #include "conversion/book_extraction.h"
 #include "conversion/conversion.h"
 #include "reader/document_reader.h"
+#include "review/cover_copies.h"
+#include "review/html_report.h"
+#include "review/report.h"
+#include "review/report_target.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cli/html_report.h"
+#include "review/html_report.h"
 
 #include <filesystem>
 #include <fstream>

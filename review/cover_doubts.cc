@@ -1,4 +1,4 @@
-#include "cli/cover_doubts.h"
+#include "review/cover_doubts.h"
 
 #include <map>
 #include <string>

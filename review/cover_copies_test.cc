@@ -1,4 +1,4 @@
-#include "cli/cover_copies.h"
+#include "review/cover_copies.h"
 
 #include <filesystem>
 #include <fstream>

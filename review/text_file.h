@@ -1,5 +1,5 @@
-#ifndef PELKOR_CLI_TEXT_FILE_H_
-#define PELKOR_CLI_TEXT_FILE_H_
+#ifndef PELKOR_REVIEW_TEXT_FILE_H_
+#define PELKOR_REVIEW_TEXT_FILE_H_
 
 #include <string>
 
@@ -9,4 +9,4 @@
 // says that the file may be incomplete.
 void write_text_file(const std::string& path, const std::string& text, const std::string& what);
 
-#endif  // PELKOR_CLI_TEXT_FILE_H_
+#endif  // PELKOR_REVIEW_TEXT_FILE_H_

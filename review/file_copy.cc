@@ -1,4 +1,4 @@
-#include "cli/file_copy.h"
+#include "review/file_copy.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

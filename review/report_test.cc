@@ -1,4 +1,4 @@
-#include "cli/report.h"
+#include "review/report.h"
 
 #include <gtest/gtest.h>
 

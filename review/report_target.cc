@@ -1,4 +1,4 @@
-#include "cli/report_target.h"
+#include "review/report_target.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "cli/picture_source.h"
+#include "review/picture_source.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <system_error>
 
-#include "cli/relative_url.h"
+#include "review/relative_url.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef PELKOR_CLI_REPORT_H_
-#define PELKOR_CLI_REPORT_H_
+#ifndef PELKOR_REVIEW_REPORT_H_
+#define PELKOR_REVIEW_REPORT_H_
 
 #include <string>
 
@@ -17,4 +17,4 @@ std::string match_description(const CoverMatch& match);
 // problems are collected) has empty entry and name fields and "none" as its match.
 std::string report_text(const Extraction& extraction);
 
-#endif  // PELKOR_CLI_REPORT_H_
+#endif  // PELKOR_REVIEW_REPORT_H_

@@ -1,5 +1,5 @@
-#ifndef PELKOR_CLI_FILE_COPY_H_
-#define PELKOR_CLI_FILE_COPY_H_
+#ifndef PELKOR_REVIEW_FILE_COPY_H_
+#define PELKOR_REVIEW_FILE_COPY_H_
 
 #include <string>
 
@@ -10,4 +10,4 @@ bool same_file_contents(const std::string& a, const std::string& b);
 // replaced. On failure the half-written target is removed and a Failure names both files.
 void copy_file_exclusive(const std::string& source, const std::string& target);
 
-#endif  // PELKOR_CLI_FILE_COPY_H_
+#endif  // PELKOR_REVIEW_FILE_COPY_H_

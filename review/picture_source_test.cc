@@ -1,4 +1,4 @@
-#include "cli/picture_source.h"
+#include "review/picture_source.h"
 
 #include <filesystem>
 

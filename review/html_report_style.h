@@ -1,5 +1,5 @@
-#ifndef PELKOR_CLI_HTML_REPORT_STYLE_H_
-#define PELKOR_CLI_HTML_REPORT_STYLE_H_
+#ifndef PELKOR_REVIEW_HTML_REPORT_STYLE_H_
+#define PELKOR_REVIEW_HTML_REPORT_STYLE_H_
 
 #include <string_view>
 
@@ -40,4 +40,4 @@ tr.missing { background: #fde2e2; }
 .others-list li { display: inline-block; margin-right: 1.5em; color: #52606d; font-family: "DejaVu Sans Mono", monospace; }
 )";
 
-#endif  // PELKOR_CLI_HTML_REPORT_STYLE_H_
+#endif  // PELKOR_REVIEW_HTML_REPORT_STYLE_H_

@@ -1,4 +1,4 @@
-#include "cli/text_file.h"
+#include "review/text_file.h"
 
 #include <filesystem>
 #include <fstream>

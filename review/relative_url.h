@@ -1,5 +1,5 @@
-#ifndef PELKOR_CLI_RELATIVE_URL_H_
-#define PELKOR_CLI_RELATIVE_URL_H_
+#ifndef PELKOR_REVIEW_RELATIVE_URL_H_
+#define PELKOR_REVIEW_RELATIVE_URL_H_
 
 #include <string>
 
@@ -15,4 +15,4 @@ std::string relative_file_url(const std::string& target, const std::string& page
 // Percent-encodes one path segment as above.
 std::string percent_encode_segment(const std::string& segment);
 
-#endif  // PELKOR_CLI_RELATIVE_URL_H_
+#endif  // PELKOR_REVIEW_RELATIVE_URL_H_

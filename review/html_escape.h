@@ -1,5 +1,5 @@
-#ifndef PELKOR_CLI_HTML_ESCAPE_H_
-#define PELKOR_CLI_HTML_ESCAPE_H_
+#ifndef PELKOR_REVIEW_HTML_ESCAPE_H_
+#define PELKOR_REVIEW_HTML_ESCAPE_H_
 
 #include <string>
 #include <string_view>
@@ -11,4 +11,4 @@
 // U+FFFF) become U+FFFD, so that a hostile file name cannot break the page for a strict reader.
 std::string html_escape(std::string_view text);
 
-#endif  // PELKOR_CLI_HTML_ESCAPE_H_
+#endif  // PELKOR_REVIEW_HTML_ESCAPE_H_

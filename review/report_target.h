@@ -1,5 +1,5 @@
-#ifndef PELKOR_CLI_REPORT_TARGET_H_
-#define PELKOR_CLI_REPORT_TARGET_H_
+#ifndef PELKOR_REVIEW_REPORT_TARGET_H_
+#define PELKOR_REVIEW_REPORT_TARGET_H_
 
 #include <optional>
 #include <string>
@@ -11,4 +11,4 @@ void check_report_target(const std::string& page_path, const std::string& docx_p
                          const std::string& image_folder,
                          const std::optional<std::string>& output_file);
 
-#endif  // PELKOR_CLI_REPORT_TARGET_H_
+#endif  // PELKOR_REVIEW_REPORT_TARGET_H_

@@ -1,4 +1,4 @@
-#include "cli/cover_copies.h"
+#include "review/cover_copies.h"
 
 #include <sys/stat.h>
 
@@ -10,7 +10,7 @@
 
 #include "base/failure.h"
 #include "base/file_error.h"
-#include "cli/file_copy.h"
+#include "review/file_copy.h"
 
 namespace {
 

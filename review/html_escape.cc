@@ -1,4 +1,4 @@
-#include "cli/html_escape.h"
+#include "review/html_escape.h"
 
 #include "base/utf8.h"
 

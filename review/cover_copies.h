@@ -1,5 +1,5 @@
-#ifndef PELKOR_CLI_COVER_COPIES_H_
-#define PELKOR_CLI_COVER_COPIES_H_
+#ifndef PELKOR_REVIEW_COVER_COPIES_H_
+#define PELKOR_REVIEW_COVER_COPIES_H_
 
 #include <string>
 #include <vector>
@@ -35,4 +35,4 @@ void copy_covers(const CoverCopyPlan& plan);
 // "a/b" from "a" and "b", with no doubled slash when the folder already ends in one.
 std::string join_path(const std::string& folder, const std::string& name);
 
-#endif  // PELKOR_CLI_COVER_COPIES_H_
+#endif  // PELKOR_REVIEW_COVER_COPIES_H_

@@ -1,4 +1,4 @@
-#include "cli/html_report.h"
+#include "review/html_report.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/cover_copies.h"
-#include "cli/cover_doubts.h"
-#include "cli/html_escape.h"
-#include "cli/html_report_style.h"
-#include "cli/picture_source.h"
-#include "cli/report.h"
-#include "cli/text_file.h"
 #include "matching/cover_matching.h"
+#include "review/cover_copies.h"
+#include "review/cover_doubts.h"
+#include "review/html_escape.h"
+#include "review/html_report_style.h"
+#include "review/picture_source.h"
+#include "review/report.h"
+#include "review/text_file.h"
 
 namespace {
 

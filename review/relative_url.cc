@@ -1,4 +1,4 @@
-#include "cli/relative_url.h"
+#include "review/relative_url.h"
 
 #include <filesystem>
 #include <system_error>

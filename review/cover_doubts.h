@@ -1,5 +1,5 @@
-#ifndef PELKOR_CLI_COVER_DOUBTS_H_
-#define PELKOR_CLI_COVER_DOUBTS_H_
+#ifndef PELKOR_REVIEW_COVER_DOUBTS_H_
+#define PELKOR_REVIEW_COVER_DOUBTS_H_
 
 #include <vector>
 
@@ -27,4 +27,4 @@ bool is_low_ratio(const CoverMatch& match);
 // One CoverDoubts per book of the extraction, in the same order. A book without a cover has none.
 std::vector<CoverDoubts> cover_doubts(const Extraction& extraction);
 
-#endif  // PELKOR_CLI_COVER_DOUBTS_H_
+#endif  // PELKOR_REVIEW_COVER_DOUBTS_H_

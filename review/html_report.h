@@ -1,5 +1,5 @@
-#ifndef PELKOR_CLI_HTML_REPORT_H_
-#define PELKOR_CLI_HTML_REPORT_H_
+#ifndef PELKOR_REVIEW_HTML_REPORT_H_
+#define PELKOR_REVIEW_HTML_REPORT_H_
 
 #include <optional>
 #include <string>
@@ -31,4 +31,4 @@ std::string html_report(const Extraction& extraction, const HtmlReportSettings& 
 // Fails with a Hungarian message naming the file and the cause.
 void write_html_report(const Extraction& extraction, const HtmlReportSettings& settings);
 
-#endif  // PELKOR_CLI_HTML_REPORT_H_
+#endif  // PELKOR_REVIEW_HTML_REPORT_H_

@@ -1,5 +1,5 @@
-#ifndef PELKOR_CLI_PICTURE_SOURCE_H_
-#define PELKOR_CLI_PICTURE_SOURCE_H_
+#ifndef PELKOR_REVIEW_PICTURE_SOURCE_H_
+#define PELKOR_REVIEW_PICTURE_SOURCE_H_
 
 #include <cstddef>
 #include <string>
@@ -19,4 +19,4 @@ std::string_view picture_mime_type(std::string_view bytes);
 // fails: a file that cannot be read is linked, and the browser shows what it finds.
 std::string picture_source(const std::string& path, const std::string& page_folder);
 
-#endif  // PELKOR_CLI_PICTURE_SOURCE_H_
+#endif  // PELKOR_REVIEW_PICTURE_SOURCE_H_
