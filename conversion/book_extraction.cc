@@ -125,19 +125,21 @@ Extraction extract_books(const std::string& file_path, const std::string& image_
                          bool collect_problems) {
   // The document is opened first, so that a bad document fails before the folder is looked at.
   std::unique_ptr<TableDocument> document = open_document(file_path);
-  std::vector<std::string> file_list;
+  FolderEntries entries;
   std::optional<std::string> listing_failure;
   if (path_exists(image_folder)) {
     // A folder that can't be listed ends the run too, once the document has been read through.
     try {
-      file_list = list_folder(image_folder);
+      entries = list_cover_candidates(image_folder);
     } catch (const Failure& failure) {
       listing_failure = failure.what();
     }
   }
-  CoverMatcher matcher(std::move(file_list));
+  CoverMatcher matcher(std::move(entries.covers));
 
   Extraction out;
+  out.format = document->format();
+  out.other_entries = std::move(entries.others);
   BookTableReader reader(matcher, collect_problems, out);
   if (listing_failure) reader.fail(*listing_failure);
   document->read_tables(reader);
