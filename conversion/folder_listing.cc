@@ -59,12 +59,6 @@ bool path_exists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
-std::vector<std::string> list_folder(const std::string& path) {
-  std::vector<std::string> names;
-  for_each_entry(path, [&](int, const char* name) { names.push_back(sanitize_utf8(name)); });
-  return names;
-}
-
 FolderEntries list_cover_candidates(const std::string& path) {
   FolderEntries entries;
   for_each_entry(path, [&](int folder, const char* raw) {
