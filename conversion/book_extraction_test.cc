@@ -189,6 +189,12 @@ TEST_F(BookExtraction, OnlyPicturesOfTheFolderAreCovers) {
                                               "import.xml", "katalogus.docx"}));
 }
 
+// An empty title is in every name; it takes none of them.
+TEST_F(BookExtraction, AnEmptyTitleHasNoCover) {
+  EXPECT_EQ(failure_of({{kHeading, {"", "Kiss Anna", "  "}, {"leírás", "", "ISBN: 1"}}}),
+            cover_failure(1, ""));
+}
+
 TEST_F(BookExtraction, MissingFolderMeansNoCovers) {
   std::string docx = write_docx(dir_.file("one.docx"), {{kHeading, {"", "A", "Őszi levelek"}}});
   for (const std::string& folder : {std::string(), dir_.file("nincs ilyen")}) {
