@@ -19,7 +19,7 @@ Book expected_book(std::string author, std::string title, std::string isbn,
 class CliConvertTest : public CliTest {
  protected:
   void SetUp() override {
-    write_document({book_table("Szabó Magda", "Az ajtó", "Emerenc története. ISBN: 9789630797309",
+    write_document({book_table("Szabó Magda", "Az ajtó", "Emerenc története. ISBN: 9789630797306",
                                "Európa", "12. kiadás"),
                     book_table(" Fekete István ", "Tüskevár", "Nyár a nádasban.\nISBN:\n963 12")});
     cover("Az ajtó - Szabó Magda.jpg");
@@ -33,7 +33,7 @@ TEST_F(CliConvertTest, PrintsTheSummaryAndWritesTheImportFile) {
   EXPECT_EQ(r.out, "Sikeresen generálva: import.xml\n2 könyv feldolgozva.\n");
   EXPECT_EQ(r.err, "");
   Books books = {
-      expected_book("Szabó Magda", "Az ajtó", "9789630797309", "Emerenc története.", "Európa",
+      expected_book("Szabó Magda", "Az ajtó", "9789630797306", "Emerenc története.", "Európa",
                     "12. kiadás", "Az ajto - Szabo Magda.jpg"),
       expected_book("Fekete István", "Tüskevár", "963", "Nyár a nádasban.", "", "",
                     "Tuskevar 1957.JPG"),
