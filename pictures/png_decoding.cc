@@ -3,10 +3,12 @@
 #include <png.h>
 
 #include <cstring>
+#include <vector>
 
 #include "base/failure.h"
 #include "pictures/picture_failures.h"
 #include "pictures/picture_limits.h"
+#include "pictures/white_background.h"
 
 namespace {
 
@@ -31,13 +33,13 @@ Picture decode_png(std::string_view bytes) {
     throw Failure(kDamagedPicture);
   }
   check_declared_size(png.image.width, png.image.height);
-  png.image.format = PNG_FORMAT_RGB;
-  Picture picture{static_cast<int>(png.image.width), static_cast<int>(png.image.height), {}};
-  picture.rgb.resize(PNG_IMAGE_SIZE(png.image));
-  // libpng composes in linear light, as a browser showing the PNG on white would.
-  const png_color white = {255, 255, 255};
-  if (!png_image_finish_read(&png.image, &white, picture.rgb.data(), 0, nullptr)) {
+  // Composed here rather than by libpng, which would compose in linear light: browsers compose
+  // the sRGB values, and the thumbnail should look like the picture on the page.
+  png.image.format = PNG_FORMAT_RGBA;
+  std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(png.image));
+  if (!png_image_finish_read(&png.image, nullptr, rgba.data(), 0, nullptr)) {
     throw Failure(kDamagedPicture);
   }
-  return picture;
+  return over_white(rgba.data(), static_cast<int>(png.image.width),
+                    static_cast<int>(png.image.height));
 }
