@@ -178,7 +178,7 @@ TEST(LoadPictureFitting, HostileFilesFailWithAReason) {
                          png_chunk("IDAT", "xx") + png_chunk("IEND", "");
   // A GIF whose screen and frame are 65535 × 65535.
   std::string huge_gif = std::string("GIF89a\xFF\xFF\xFF\xFF\x00\x00\x00", 13) +
-                         std::string(",\0\0\0\0\xFF\xFF\xFF\xFF\0\x02\x02\x44\x01\0;", 18);
+                         std::string(",\0\0\0\0\xFF\xFF\xFF\xFF\0\x02\x02\x44\x01\0;", 16);
   // A lossless WebP whose header claims 16384 × 16384.
   std::string vp8l = std::string("\x2F\xFF\xFF\xFF\x0F", 5) + std::string(20, '\0');
   std::string huge_webp = "RIFF" + std::string("\x26\0\0\0", 4) + "WEBPVP8L" +
