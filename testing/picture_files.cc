@@ -34,13 +34,12 @@ std::vector<unsigned char> rgba_of(int width, int height,
   return out;
 }
 
-std::string jpeg_file(const Picture& picture, int quality) {
-  return encode_jpeg(picture, quality);
-}
+std::string jpeg_file(const Picture& picture, int quality) { return encode_jpeg(picture, quality); }
 
 std::string cmyk_jpeg_file(int width, int height, std::array<unsigned char, 4> inverted_cmyk) {
   std::vector<unsigned char> pixels;
-  for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), inverted_cmyk.begin(), inverted_cmyk.end());
+  for (int i = 0; i < width * height; ++i)
+    pixels.insert(pixels.end(), inverted_cmyk.begin(), inverted_cmyk.end());
   tjhandle handle = tjInitCompress();
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
@@ -81,7 +80,8 @@ int append_to_string(GifFileType* gif, const GifByteType* bytes, int count) {
 
 }  // namespace
 
-std::string gif_file(int width, int height, const std::vector<std::array<unsigned char, 3>>& palette,
+std::string gif_file(int width, int height,
+                     const std::vector<std::array<unsigned char, 3>>& palette,
                      const std::vector<unsigned char>& indexes, int transparent, bool interlaced) {
   std::string out;
   int error = 0;
@@ -99,7 +99,8 @@ std::string gif_file(int width, int height, const std::vector<std::array<unsigne
     GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, transparent};
     GifByteType extension[4];
     size_t length = EGifGCBToExtension(&control, extension);
-    ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK;
+    ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) ==
+         GIF_OK;
   }
   ok = ok && EGifPutImageDesc(gif, 0, 0, width, height, interlaced, nullptr) == GIF_OK;
   std::vector<int> rows;
