@@ -136,6 +136,17 @@ TEST(LoadPictureFitting, TransparencyIsComposedOverWhite) {
   EXPECT_EQ(pixel(grey, 1, 1), (Colour{127, 127, 127}));
 }
 
+TEST(LoadPictureFitting, AnAnimatedWebpShowsItsFirstFrame) {
+  auto solid = [](Rgba colour) { return rgba_of(30, 20, [=](int, int) { return colour; }); };
+  std::string animation =
+      animated_webp_file(30, 20, {solid({0, 200, 0, 255}), solid({200, 0, 0, 255})});
+  TempDir dir;
+  Picture picture = load_picture_fitting(dir.touch("anim.webp", animation), 120, 170);
+  ASSERT_EQ(picture.width, 30);
+  ASSERT_EQ(picture.height, 20);
+  EXPECT_EQ(pixel(picture, 15, 10), (Colour{0, 200, 0}));
+}
+
 TEST(LoadPictureFitting, ACmykJpegHasItsColours) {
   TempDir dir;
   // No cyan, full magenta and yellow: red.

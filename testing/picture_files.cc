@@ -4,6 +4,7 @@
 #include <png.h>
 #include <turbojpeg.h>
 #include <webp/encode.h>
+#include <webp/mux.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -129,5 +130,38 @@ std::string webp_file(int width, int height, const std::vector<unsigned char>& r
   std::string out(reinterpret_cast<const char*>(buffer), size);
   WebPFree(buffer);
   if (size == 0) throw std::runtime_error("webp_file failed");
+  return out;
+}
+
+std::string animated_webp_file(int width, int height,
+                               const std::vector<std::vector<unsigned char>>& frames) {
+  WebPAnimEncoderOptions options;
+  WebPConfig config;
+  if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&config)) {
+    throw std::runtime_error("animated_webp_file failed");
+  }
+  config.lossless = 1;
+  WebPAnimEncoder* encoder = WebPAnimEncoderNew(width, height, &options);
+  bool ok = encoder != nullptr;
+  int timestamp = 0;
+  for (const std::vector<unsigned char>& rgba : frames) {
+    WebPPicture frame;
+    if (!ok || !WebPPictureInit(&frame)) break;
+    frame.use_argb = 1;
+    frame.width = width;
+    frame.height = height;
+    ok = WebPPictureImportRGBA(&frame, rgba.data(), width * 4) &&
+         WebPAnimEncoderAdd(encoder, &frame, timestamp, &config);
+    WebPPictureFree(&frame);
+    timestamp += 100;
+  }
+  WebPData data;
+  WebPDataInit(&data);
+  ok = ok && WebPAnimEncoderAdd(encoder, nullptr, timestamp, nullptr) &&
+       WebPAnimEncoderAssemble(encoder, &data);
+  std::string out(reinterpret_cast<const char*>(data.bytes), ok ? data.size : 0);
+  WebPDataClear(&data);
+  WebPAnimEncoderDelete(encoder);
+  if (!ok) throw std::runtime_error("animated_webp_file failed");
   return out;
 }

@@ -31,5 +31,8 @@ std::string gif_file(int width, int height,
                      bool interlaced = false);
 // A lossless WebP.
 std::string webp_file(int width, int height, const std::vector<unsigned char>& rgba);
+// An animated lossless WebP of the given frames, each width × height RGBA.
+std::string animated_webp_file(int width, int height,
+                               const std::vector<std::vector<unsigned char>>& frames);
 
 #endif  // PELKOR_TESTING_PICTURE_FILES_H_
