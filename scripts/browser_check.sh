@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Opens the cover report of the example catalogue in headless Chromium and checks that the
 # covers are on the screen: every cover's colour must cover a thumbnail's worth of pixels more
-# than in the same page drawn with pictures turned off. One cover is made too big to embed, so
-# that a linked picture (relative file URL) is checked as well as embedded ones.
+# than in the same page drawn with pictures turned off. One cover is a BMP, which the page cannot
+# make a thumbnail of, so that a linked picture (relative file URL) is checked as well as the
+# embedded thumbnails.
 #
 #   scripts/browser_check.sh [BUILD_FOLDER]      (default: build)
 #
@@ -21,13 +22,11 @@ trap 'rm -rf "$work"' EXIT
 cp -r examples/borítók "$work/borítók"
 mkdir "$work/out"
 
-# Uncompressed, so well above the embedding limit.
+# A format that browsers show but the page does not decode: linked, not embedded.
 big_colour='#00a0b0'
 rm "$work/borítók/Az ajtó - Szabó Magda.jpg"
-big_cover="$work/borítók/Az ajtó - Szabó Magda.png"
-convert -size 400x600 "xc:$big_colour" -define png:color-type=2 -define png:bit-depth=8 \
-  -define png:compression-level=0 "$big_cover"
-(( $(stat -c %s "$big_cover") > 65536 )) || { echo "browser check: the big cover is small" >&2; exit 1; }
+big_cover="$work/borítók/Az ajtó - Szabó Magda.bmp"
+convert -size 400x600 "xc:$big_colour" "$big_cover"
 
 page="$work/out/borítók és könyvek.html"
 "$cli" --report-html "$page" -o "$work/out/import.xml" examples/katalogus.docx "$work/borítók" \
