@@ -81,11 +81,7 @@ int run_conversion(const CliOptions& o, std::ostream& out) {
       });
   if (plan) copy_covers(*plan);
   print_summary(out, o.output_file, extraction.books.size());
-  if (plan) {
-    out << plan->copies.size() << " borítókép átmásolva ide: " << plan->folder;
-    if (plan->already_there > 0) out << " (" << plan->already_there << " már ott volt)";
-    out << "\n";
-  }
+  if (plan) out << cover_copy_summary(*plan) << "\n";
   // Only a completed conversion has a page; a failed one leaves its text, as the window does.
   write_page(o, extraction, out);
   if (o.report) out << report_text(extraction);
