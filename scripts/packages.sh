@@ -4,6 +4,7 @@
 PELKOR_BUILD_PACKAGES=(
   g++ cmake make pkg-config
   libzip-dev libexpat1-dev libicu-dev
+  libturbojpeg0-dev libpng-dev libgif-dev libwebp-dev
   tcl8.6-dev tk8.6-dev
   googletest libgtest-dev
 )

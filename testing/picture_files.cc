@@ -1,0 +1,132 @@
+#include "testing/picture_files.h"
+
+#include <gif_lib.h>
+#include <png.h>
+#include <turbojpeg.h>
+#include <webp/encode.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "pictures/jpeg_encoding.h"
+
+Picture picture_of(int width, int height,
+                   const std::function<std::array<unsigned char, 3>(int x, int y)>& colour) {
+  Picture picture{width, height, {}};
+  picture.rgb.reserve(size_t(width) * height * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      for (unsigned char c : colour(x, y)) picture.rgb.push_back(c);
+    }
+  }
+  return picture;
+}
+
+std::vector<unsigned char> rgba_of(int width, int height,
+                                   const std::function<Rgba(int x, int y)>& colour) {
+  std::vector<unsigned char> out;
+  out.reserve(size_t(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      for (unsigned char c : colour(x, y)) out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string jpeg_file(const Picture& picture, int quality) {
+  return encode_jpeg(picture, quality);
+}
+
+std::string cmyk_jpeg_file(int width, int height, std::array<unsigned char, 4> inverted_cmyk) {
+  std::vector<unsigned char> pixels;
+  for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), inverted_cmyk.begin(), inverted_cmyk.end());
+  tjhandle handle = tjInitCompress();
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  int result = tjCompress2(handle, pixels.data(), width, 0, height, TJPF_CMYK, &buffer, &size,
+                           TJSAMP_444, 95, 0);
+  std::string out(reinterpret_cast<const char*>(buffer), result == 0 ? size : 0);
+  tjFree(buffer);
+  tjDestroy(handle);
+  if (result != 0) throw std::runtime_error("cmyk_jpeg_file failed");
+  return out;
+}
+
+std::string png_file(int width, int height, const std::vector<unsigned char>& rgba) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = width;
+  image.height = height;
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, rgba.data(), 0, nullptr)) {
+    throw std::runtime_error("png_file failed");
+  }
+  std::string out(size, '\0');
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr)) {
+    throw std::runtime_error("png_file failed");
+  }
+  out.resize(size);
+  return out;
+}
+
+namespace {
+
+int append_to_string(GifFileType* gif, const GifByteType* bytes, int count) {
+  static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes), count);
+  return count;
+}
+
+}  // namespace
+
+std::string gif_file(int width, int height, const std::vector<std::array<unsigned char, 3>>& palette,
+                     const std::vector<unsigned char>& indexes, int transparent, bool interlaced) {
+  std::string out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, append_to_string, &error);
+  if (!gif) throw std::runtime_error("gif_file failed");
+  std::vector<GifColorType> colours(256);
+  for (size_t i = 0; i < palette.size() && i < colours.size(); ++i) {
+    colours[i] = {palette[i][0], palette[i][1], palette[i][2]};
+  }
+  ColorMapObject* map = GifMakeMapObject(256, colours.data());
+  EGifSetGifVersion(gif, true);
+  bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK;
+  GifFreeMapObject(map);
+  if (ok && transparent >= 0) {
+    GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, transparent};
+    GifByteType extension[4];
+    size_t length = EGifGCBToExtension(&control, extension);
+    ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK;
+  }
+  ok = ok && EGifPutImageDesc(gif, 0, 0, width, height, interlaced, nullptr) == GIF_OK;
+  std::vector<int> rows;
+  if (interlaced) {
+    const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass) {
+      for (int y = starts[pass]; y < height; y += steps[pass]) rows.push_back(y);
+    }
+  } else {
+    for (int y = 0; y < height; ++y) rows.push_back(y);
+  }
+  std::vector<GifPixelType> line(width);
+  for (int y : rows) {
+    if (!ok) break;
+    std::memcpy(line.data(), indexes.data() + size_t(y) * width, width);
+    ok = EGifPutLine(gif, line.data(), width) == GIF_OK;
+  }
+  ok = EGifCloseFile(gif, &error) == GIF_OK && ok;
+  if (!ok) throw std::runtime_error("gif_file failed");
+  return out;
+}
+
+std::string webp_file(int width, int height, const std::vector<unsigned char>& rgba) {
+  uint8_t* buffer = nullptr;
+  size_t size = WebPEncodeLosslessRGBA(rgba.data(), width, height, width * 4, &buffer);
+  std::string out(reinterpret_cast<const char*>(buffer), size);
+  WebPFree(buffer);
+  if (size == 0) throw std::runtime_error("webp_file failed");
+  return out;
+}

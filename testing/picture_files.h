@@ -1,0 +1,34 @@
+#ifndef PELKOR_TESTING_PICTURE_FILES_H_
+#define PELKOR_TESTING_PICTURE_FILES_H_
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pictures/picture.h"
+
+// Pictures made in memory for the tests of what decodes and shows them, and the bytes of files
+// holding them, written with the same libraries the product reads them with.
+
+using Rgba = std::array<unsigned char, 4>;
+
+// A width × height picture whose pixel (x, y) is colour(x, y).
+Picture picture_of(int width, int height,
+                   const std::function<std::array<unsigned char, 3>(int x, int y)>& colour);
+// RGBA pixels, rows top to bottom, for the formats with transparency.
+std::vector<unsigned char> rgba_of(int width, int height,
+                                   const std::function<Rgba(int x, int y)>& colour);
+
+std::string jpeg_file(const Picture& picture, int quality = 95);
+// A JPEG stored as CMYK, each channel inverted as Adobe writes it (255 = no ink).
+std::string cmyk_jpeg_file(int width, int height, std::array<unsigned char, 4> inverted_cmyk);
+std::string png_file(int width, int height, const std::vector<unsigned char>& rgba);
+// A GIF of one frame covering the whole screen; `transparent` is a palette index or -1.
+std::string gif_file(int width, int height, const std::vector<std::array<unsigned char, 3>>& palette,
+                     const std::vector<unsigned char>& indexes, int transparent = -1,
+                     bool interlaced = false);
+// A lossless WebP.
+std::string webp_file(int width, int height, const std::vector<unsigned char>& rgba);
+
+#endif  // PELKOR_TESTING_PICTURE_FILES_H_
