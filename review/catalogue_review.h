@@ -21,4 +21,11 @@ struct CatalogueReview {
 // Fails only where no table can be read at all: the reader's and the file system's failures.
 CatalogueReview review_catalogue(const std::string& docx_path, const std::string& image_folder);
 
+// The problems as a check tells them: each one's text, a blank line between two; no line feed
+// after the last.
+std::string problems_text(const std::vector<std::string>& problems);
+
+// What a check says when it found no problem, without a line feed.
+std::string no_problems_text(size_t books);
+
 #endif  // PELKOR_REVIEW_CATALOGUE_REVIEW_H_
