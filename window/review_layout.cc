@@ -28,9 +28,9 @@ struct Column {
 
 // In the order of review_headings().
 const Column kColumns[] = {
-    {"table", "70", false},   {"author", "150", true}, {"title", "210", true},
-    {"picture", "210", true}, {"cleaned", "190", true}, {"match", "110", false},
-    {"isbn", "120", false},   {"marks", "240", true},
+    {"table", "70", false},   {"author", "110", true}, {"title", "140", true},
+    {"picture", "150", true}, {"cleaned", "130", true}, {"match", "85", false},
+    {"isbn", "125", false},   {"marks", "100", true},
 };
 
 }  // namespace
@@ -38,7 +38,7 @@ const Column kColumns[] = {
 void ReviewWindow::build() {
   root_.call({"toplevel", kReview});
   root_.call({"wm", "title", kWindow, "Ellenőrzés"});
-  root_.call({"wm", "geometry", kWindow, "1100x700"});
+  root_.call({"wm", "geometry", kWindow, "1200x700"});
   root_.call({"wm", "minsize", kWindow, "720", "480"});
   root_.call({"wm", "protocol", kWindow, "WM_DELETE_WINDOW", "review_close"});
   try {
@@ -158,7 +158,8 @@ void ReviewWindow::build_problems(const std::string& parent) {
   root_.call({"ttk::label", parent + ".label", "-text", "Hibák", "-font", "TkHeadingFont"});
   root_.call({"pack", parent + ".label", "-side", "top", "-anchor", "w"});
   std::string scroll = parent + ".vscroll";
-  root_.call({"text", kProblems, "-height", "6", "-wrap", "word", "-state", "disabled",
+  root_.call({"text", kProblems, "-height", "6", "-wrap", "word", "-state", "disabled", "-font",
+              "TkDefaultFont",
               "-yscrollcommand", root_.call({"list", scroll, "set"})});
   root_.call({"ttk::scrollbar", scroll, "-orient", "vertical", "-command",
               root_.call({"list", kProblems, "yview"})});
