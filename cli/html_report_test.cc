@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/docx_builder.h"
+#include "testing/picture_files.h"
 #include "testing/run_program.h"
 #include "testing/temp_dir.h"
 #include "testing/test_paths.h"
@@ -45,8 +46,8 @@ struct ExpectedRow {
 class HtmlReportRun : public ::testing::Test {
  protected:
   HtmlReportRun() {
-    picture("Az ajtó #1%.png", kPng + std::string(70 * 1024, 'x'));  // too big to embed
-    picture("Anna.JPG", kPng + "édes anna");                       // a PNG despite its name
+    picture("Az ajtó #1%.png", kPng + std::string(70 * 1024, 'x'));  // no picture inside
+    picture("Anna.JPG", png_file(60, 90, std::vector<unsigned char>(60 * 90 * 4, 180)));  // a PNG
     picture("koszivu_ember.jpg", kJpeg + "jókai");
     picture("Tüske 1957 kiadás.jpg", kJpeg + "tüskevár");
     picture("Ló.png", kPng + "ló");
@@ -179,15 +180,17 @@ TEST_F(HtmlReportRun, ShowsEveryBookWithItsCoverAndMarksTheWeakOnes) {
   EXPECT_EQ(summary_count(page, "count-weak"), "4");
   EXPECT_EQ(summary_count(page, "count-no-cover"), "0");
 
-  // Small pictures travel inside the page, told by their bytes; big ones are linked relative to
-  // the page, every segment percent-encoded.
+  // Pictures travel inside the page as thumbnails, told by their bytes; one that cannot be
+  // decoded is linked relative to the page, every segment percent-encoded, and marked.
   const XmlNode* anna = image_of(page, "2");
   ASSERT_TRUE(anna);
-  EXPECT_TRUE(anna->attribute("src").starts_with("data:image/png;base64,")) << anna->attribute("src");
+  EXPECT_TRUE(anna->attribute("src").starts_with("data:image/jpeg;base64,")) << anna->attribute("src");
+  EXPECT_TRUE(page.element_with_id("table-2")->with_class("thumb-failed").empty());
   const XmlNode* ajto = image_of(page, "1");
   ASSERT_TRUE(ajto);
   EXPECT_EQ(ajto->attribute("src"), "../k%C3%A9pek/Az%20ajt%C3%B3%20%231%25.png");
   EXPECT_EQ(ajto->attribute("alt"), "Az ajtó #1%.png");
+  EXPECT_EQ(page.element_with_id("table-1")->text_of_class("thumb-failed"), "a kép nem olvasható be");
 
   // Only pictures that no book got are shown at the end; other entries are only named.
   std::vector<std::string> unmatched;

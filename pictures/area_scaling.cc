@@ -12,9 +12,9 @@ namespace {
 // target pixel `from` units, so a source pixel overlaps at most two target pixels when scaling
 // down, and every weight is a whole number.
 struct Spread {
-  int first = 0;              // the target pixel the source pixel starts in
-  std::uint32_t weight = 0;   // its units inside `first`
-  std::uint32_t rest = 0;     // its units inside first + 1
+  int first = 0;             // the target pixel the source pixel starts in
+  std::uint32_t weight = 0;  // its units inside `first`
+  std::uint32_t rest = 0;    // its units inside first + 1
 };
 
 std::vector<Spread> spreads(int from, int to) {

@@ -14,10 +14,10 @@ TEST(FittingSize, ScalesDownNeverUpKeepingTheAspect) {
       {1200, 1700, 120, 170, {120, 170}},  // exactly the box's shape
       {100, 150, 120, 170, {100, 150}},    // small enough already: never enlarged
       {120, 170, 120, 170, {120, 170}},
-      {121, 170, 120, 170, {120, 169}},    // 170 × 120 / 121 = 168.6
-      {1, 10000, 120, 170, {1, 170}},      // a hair of a picture keeps one pixel
+      {121, 170, 120, 170, {120, 169}},  // 170 × 120 / 121 = 168.6
+      {1, 10000, 120, 170, {1, 170}},    // a hair of a picture keeps one pixel
       {10000, 1, 120, 170, {120, 1}},
-      {3, 2, 2, 2, {2, 1}},                // 2 × 2 / 3 = 1.33
+      {3, 2, 2, 2, {2, 1}},  // 2 × 2 / 3 = 1.33
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

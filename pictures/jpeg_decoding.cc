@@ -47,8 +47,8 @@ Picture decode_jpeg_for_box(std::string_view bytes, int max_width, int max_heigh
   check_declared_size(width, height);
   PictureSize target = fitting_size(width, height, max_width, max_height);
   int eighths = 1;
-  while (eighths < 8 && (scaled(width, eighths) < target.width ||
-                         scaled(height, eighths) < target.height)) {
+  while (eighths < 8 &&
+         (scaled(width, eighths) < target.width || scaled(height, eighths) < target.height)) {
     ++eighths;
   }
   Picture picture{scaled(width, eighths), scaled(height, eighths), {}};

@@ -29,6 +29,7 @@ std::string encode_jpeg(const Picture& picture, int quality) {
   int result = tjCompress2(handle.get(), picture.rgb.data(), picture.width, 0, picture.height,
                            TJPF_RGB, &raw, &size, TJSAMP_420, quality, 0);
   std::unique_ptr<unsigned char, BufferFreer> buffer(raw);
-  if (result != 0) throw std::runtime_error(std::string("encode_jpeg: ") + tjGetErrorStr2(handle.get()));
+  if (result != 0)
+    throw std::runtime_error(std::string("encode_jpeg: ") + tjGetErrorStr2(handle.get()));
   return std::string(reinterpret_cast<const char*>(buffer.get()), size);
 }

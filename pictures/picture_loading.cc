@@ -5,9 +5,11 @@
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "base/failure.h"
 #include "pictures/area_scaling.h"
+#include "pictures/exif_orientation.h"
 #include "pictures/fitting_size.h"
 #include "pictures/gif_decoding.h"
 #include "pictures/jpeg_decoding.h"
@@ -37,11 +39,16 @@ std::string file_bytes(const std::string& path) {
 
 Picture decode(std::string_view bytes, int max_width, int max_height) {
   switch (picture_format(bytes)) {
-    case PictureFormat::kJpeg: return decode_jpeg_for_box(bytes, max_width, max_height);
-    case PictureFormat::kPng: return decode_png(bytes);
-    case PictureFormat::kGif: return decode_gif(bytes);
-    case PictureFormat::kWebp: return decode_webp(bytes);
-    case PictureFormat::kOther: break;
+    case PictureFormat::kJpeg:
+      return decode_jpeg_for_box(bytes, max_width, max_height);
+    case PictureFormat::kPng:
+      return decode_png(bytes);
+    case PictureFormat::kGif:
+      return decode_gif(bytes);
+    case PictureFormat::kWebp:
+      return decode_webp(bytes);
+    case PictureFormat::kOther:
+      break;
   }
   throw Failure(kUnknownPictureFormat);
 }
@@ -53,8 +60,15 @@ Picture load_picture_fitting(const std::string& path, int max_width, int max_hei
     throw std::invalid_argument("load_picture_fitting: the box must not be empty");
   }
   std::string bytes = file_bytes(path);
+  // A picture to be turned by a quarter is fitted into the box turned likewise, and turned last,
+  // when it is small.
+  int orientation =
+      picture_format(bytes) == PictureFormat::kJpeg ? jpeg_exif_orientation(bytes) : 1;
+  if (orientation >= 5) std::swap(max_width, max_height);
   Picture decoded = decode(bytes, max_width, max_height);
   PictureSize size = fitting_size(decoded.width, decoded.height, max_width, max_height);
-  if (size.width == decoded.width && size.height == decoded.height) return decoded;
-  return scale_by_area(decoded, size.width, size.height);
+  if (size.width != decoded.width || size.height != decoded.height) {
+    decoded = scale_by_area(decoded, size.width, size.height);
+  }
+  return oriented(decoded, orientation);
 }

@@ -1,8 +1,7 @@
 #include "pictures/picture_loading.h"
 
-#include <zlib.h>
-
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "base/failure.h"
 #include "pictures/jpeg_encoding.h"
@@ -74,7 +73,8 @@ TEST(LoadPictureFitting, EveryFormatToldByContentFitsTheBox) {
 
 TEST(LoadPictureFitting, ASmallPictureIsNotEnlarged) {
   TempDir dir;
-  Picture small = load_picture_fitting(dir.touch("kicsi.png", png_file(50, 40, rgba_of(50, 40, halves))), 120, 170);
+  Picture small = load_picture_fitting(
+      dir.touch("kicsi.png", png_file(50, 40, rgba_of(50, 40, halves))), 120, 170);
   EXPECT_EQ(small.width, 50);
   EXPECT_EQ(small.height, 40);
 }
@@ -94,10 +94,12 @@ TEST(LoadPictureFitting, AFineCheckerboardComesOutGreyNotBlackOrWhite) {
       {"png", png_file(1201, 1703, rgba_of(1201, 1703, board))},
       // Sides a multiple of 8: the scaled decoding pads a partial last block with copies of its
       // edge, which no longer averages to grey.
-      {"jpeg", jpeg_file(picture_of(1208, 1696, [&](int x, int y) {
-                           Rgba c = board(x, y);
-                           return Colour{c[0], c[1], c[2]};
-                         }), 100)},
+      {"jpeg", jpeg_file(picture_of(1208, 1696,
+                                    [&](int x, int y) {
+                                      Rgba c = board(x, y);
+                                      return Colour{c[0], c[1], c[2]};
+                                    }),
+                         100)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,6 +136,17 @@ TEST(LoadPictureFitting, TransparencyIsComposedOverWhite) {
   EXPECT_EQ(pixel(grey, 1, 1), (Colour{127, 127, 127}));
 }
 
+TEST(LoadPictureFitting, AnAnimatedWebpShowsItsFirstFrame) {
+  auto solid = [](Rgba colour) { return rgba_of(30, 20, [=](int, int) { return colour; }); };
+  std::string animation =
+      animated_webp_file(30, 20, {solid({0, 200, 0, 255}), solid({200, 0, 0, 255})});
+  TempDir dir;
+  Picture picture = load_picture_fitting(dir.touch("anim.webp", animation), 120, 170);
+  ASSERT_EQ(picture.width, 30);
+  ASSERT_EQ(picture.height, 20);
+  EXPECT_EQ(pixel(picture, 15, 10), (Colour{0, 200, 0}));
+}
+
 TEST(LoadPictureFitting, ACmykJpegHasItsColours) {
   TempDir dir;
   // No cyan, full magenta and yellow: red.
@@ -145,9 +158,11 @@ TEST(LoadPictureFitting, ACmykJpegHasItsColours) {
 // A chunk of a PNG with its CRC, so that libpng reads as far as the size in it.
 std::string png_chunk(const std::string& type, const std::string& data) {
   std::string out;
-  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((data.size() >> shift) & 255);
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out += static_cast<char>((data.size() >> shift) & 255);
   out += type + data;
-  uLong crc = crc32(0, reinterpret_cast<const Bytef*>(out.data() + 4), static_cast<uInt>(out.size() - 4));
+  uLong crc =
+      crc32(0, reinterpret_cast<const Bytef*>(out.data() + 4), static_cast<uInt>(out.size() - 4));
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((crc >> shift) & 255);
   return out;
 }
@@ -178,7 +193,7 @@ TEST(LoadPictureFitting, HostileFilesFailWithAReason) {
                          png_chunk("IDAT", "xx") + png_chunk("IEND", "");
   // A GIF whose screen and frame are 65535 × 65535.
   std::string huge_gif = std::string("GIF89a\xFF\xFF\xFF\xFF\x00\x00\x00", 13) +
-                         std::string(",\0\0\0\0\xFF\xFF\xFF\xFF\0\x02\x02\x44\x01\0;", 18);
+                         std::string(",\0\0\0\0\xFF\xFF\xFF\xFF\0\x02\x02\x44\x01\0;", 16);
   // A lossless WebP whose header claims 16384 × 16384.
   std::string vp8l = std::string("\x2F\xFF\xFF\xFF\x0F", 5) + std::string(20, '\0');
   std::string huge_webp = "RIFF" + std::string("\x26\0\0\0", 4) + "WEBPVP8L" +

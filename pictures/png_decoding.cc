@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/failure.h"
@@ -40,6 +41,6 @@ Picture decode_png(std::string_view bytes) {
   if (!png_image_finish_read(&png.image, nullptr, rgba.data(), 0, nullptr)) {
     throw Failure(kDamagedPicture);
   }
-  return over_white(rgba.data(), static_cast<int>(png.image.width),
+  return over_white(std::move(rgba), static_cast<int>(png.image.width),
                     static_cast<int>(png.image.height));
 }

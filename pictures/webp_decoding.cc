@@ -4,6 +4,7 @@
 #include <webp/demux.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/failure.h"
@@ -30,8 +31,9 @@ Picture first_frame(std::string_view bytes) {
       !WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp)) {
     throw Failure(kDamagedPicture);
   }
-  return over_white(canvas, static_cast<int>(info.canvas_width),
-                    static_cast<int>(info.canvas_height));
+  size_t size = size_t(info.canvas_width) * info.canvas_height * 4;
+  return over_white(std::vector<unsigned char>(canvas, canvas + size),
+                    static_cast<int>(info.canvas_width), static_cast<int>(info.canvas_height));
 }
 
 }  // namespace
@@ -49,5 +51,5 @@ Picture decode_webp(std::string_view bytes) {
   if (!WebPDecodeRGBAInto(data, bytes.size(), rgba.data(), rgba.size(), features.width * 4)) {
     throw Failure(kDamagedPicture);
   }
-  return over_white(rgba.data(), features.width, features.height);
+  return over_white(std::move(rgba), features.width, features.height);
 }

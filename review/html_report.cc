@@ -12,10 +12,10 @@
 #include "review/cover_doubts.h"
 #include "review/html_escape.h"
 #include "review/html_report_style.h"
-#include "review/picture_source.h"
 #include "review/report.h"
 #include "review/review_counts.h"
 #include "review/text_file.h"
+#include "review/thumbnail_html.h"
 
 namespace {
 
@@ -147,9 +147,8 @@ class ReportBuilder {
     std::string table = std::to_string(cover.table_number);
     out_ += "<tr class=\"" + row_class + "\" id=\"table-" + table + "\">\n<td class=\"thumb\">";
     if (cover.match) {
-      std::string src =
-          picture_source(join_path(settings_.image_folder, cover.entry), page_folder_);
-      out_ += "<img src=\"" + escaped(src) + "\" alt=\"" + escaped(cover.entry) + "\" />";
+      out_ += thumbnail_html(join_path(settings_.image_folder, cover.entry), page_folder_,
+                             cover.entry);
     } else {
       out_ += "<span class=\"nopic\">nincs kép</span>";
     }
@@ -187,9 +186,9 @@ class ReportBuilder {
       out_ += "<p>Ezek gyakran elgépelt címre utalnak.</p>\n<ul class=\"unmatched-list\">\n";
       for (size_t i : pictures) {
         const std::string& name = extraction_.file_list[i];
-        std::string src = picture_source(join_path(settings_.image_folder, name), page_folder_);
-        out_ += "<li class=\"unmatched\"><img src=\"" + escaped(src) + "\" alt=\"" + escaped(name) +
-                "\" /><br /><span class=\"entry\">" + escaped(name) + "</span></li>\n";
+        out_ += "<li class=\"unmatched\">" +
+                thumbnail_html(join_path(settings_.image_folder, name), page_folder_, name) +
+                "<br /><span class=\"entry\">" + escaped(name) + "</span></li>\n";
       }
       out_ += "</ul>\n";
     }

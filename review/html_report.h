@@ -9,7 +9,8 @@
 // A page that shows every book beside the cover it got, for checking covers by eye: the summary,
 // then one row per book in table order with its thumbnail, names, how it matched and its doubts,
 // then the pictures that no book got. Self-contained: inline CSS, no script, nothing fetched from
-// the network; the pictures come from the disk or are embedded (picture_source.h).
+// the network; every picture is embedded as a thumbnail, and only one that cannot be decoded is
+// linked from the disk, and marked (thumbnail_html.h).
 //
 // The page is HTML5 that is also well-formed XML (void elements closed with "/>", only the five
 // XML references), so that strict tools can read it. Every text from the document or the folder

@@ -23,6 +23,7 @@ table { border-collapse: collapse; }
 .thumb { width: 130px; }
 .thumb img { display: block; max-width: 120px; max-height: 170px; border: 1px solid #9aa5b1; }
 .nopic { display: block; width: 110px; height: 150px; border: 3px dashed #b91c1c; color: #b91c1c; text-align: center; line-height: 150px; font-weight: bold; }
+.thumb-failed { display: block; max-width: 120px; margin-top: .2em; font-size: .85em; font-weight: bold; color: #b91c1c; }
 .title { font-weight: bold; }
 .author { color: #52606d; }
 .entry, .cleaned, .match-code, .isbn { font-family: "DejaVu Sans Mono", monospace; overflow-wrap: anywhere; }

@@ -1,11 +1,11 @@
 #include "review/picture_source.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
-#include <system_error>
+#include <new>
 
+#include "base/failure.h"
+#include "pictures/jpeg_encoding.h"
+#include "pictures/picture_failures.h"
+#include "pictures/picture_loading.h"
 #include "review/relative_url.h"
 
 namespace {
@@ -36,20 +36,6 @@ std::string base64(std::string_view bytes) {
   return out;
 }
 
-// The whole file when it is a regular file (links followed) below the limit.
-std::optional<std::string> small_file(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
-  std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size >= kEmbeddedPictureLimit) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(std::istreambuf_iterator<char>(in), {});
-  // A file that grew since its size was read is linked like any large one.
-  if (in.bad() || bytes.size() >= kEmbeddedPictureLimit) return std::nullopt;
-  return bytes;
-}
-
 }  // namespace
 
 std::string_view picture_mime_type(std::string_view bytes) {
@@ -63,10 +49,13 @@ std::string_view picture_mime_type(std::string_view bytes) {
   return {};
 }
 
-std::string picture_source(const std::string& path, const std::string& page_folder) {
-  if (std::optional<std::string> bytes = small_file(path)) {
-    std::string_view type = picture_mime_type(*bytes);
-    if (!type.empty()) return "data:" + std::string(type) + ";base64," + base64(*bytes);
+PictureSource picture_source(const std::string& path, const std::string& page_folder) {
+  try {
+    Picture thumbnail = load_picture_fitting(path, kThumbnailWidth, kThumbnailHeight);
+    return {"data:image/jpeg;base64," + base64(encode_jpeg(thumbnail, kThumbnailQuality)), {}};
+  } catch (const Failure& failure) {
+    return {relative_file_url(path, page_folder), failure.what()};
+  } catch (const std::bad_alloc&) {
+    return {relative_file_url(path, page_folder), kTooLargePicture};
   }
-  return relative_file_url(path, page_folder);
 }

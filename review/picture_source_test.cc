@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "pictures/picture_failures.h"
+#include "pictures/picture_loading.h"
+#include "testing/picture_files.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -21,23 +24,70 @@ TEST(PictureMimeType, ToldByTheFirstBytesOnly) {
   EXPECT_EQ(picture_mime_type(""), "");
 }
 
-TEST(PictureSource, SmallPicturesAreEmbeddedEverythingElseLinked) {
+std::string base64_decoded(std::string_view text) {
+  static const std::string kAlphabet =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  unsigned bits = 0, count = 0;
+  for (char c : text) {
+    if (c == '=') break;
+    bits = bits << 6 | static_cast<unsigned>(kAlphabet.find(c));
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out += static_cast<char>((bits >> count) & 255);
+    }
+  }
+  return out;
+}
+
+TEST(PictureSource, EveryDecodablePictureIsEmbeddedAsAThumbnailTheRestLinked) {
   TempDir dir;
+  // A scan far above the old limit for embedding: noise does not compress.
+  unsigned seed = 1;
+  Picture scan = picture_of(1200, 1800, [&](int, int) {
+    seed = seed * 1103515245 + 12345;
+    return std::array<unsigned char, 3>{static_cast<unsigned char>(seed >> 16),
+                                        static_cast<unsigned char>(seed >> 8), 60};
+  });
+  std::string big = dir.touch("képek/nagy.jpg", jpeg_file(scan, 90));
+  ASSERT_GT(std::filesystem::file_size(big), 1024u * 1024);
+  dir.touch("képek/kicsi.JPG", png_file(30, 20, std::vector<unsigned char>(30 * 20 * 4, 200)));
   const std::string png = "\x89PNG\r\n\x1A\n";
-  dir.touch("képek/kicsi.png", png + "ab");
-  dir.touch("képek/határon.png", png + std::string(kEmbeddedPictureLimit - png.size(), 'x'));
-  dir.touch("képek/alatta.png", png + std::string(kEmbeddedPictureLimit - png.size() - 1, 'x'));
+  dir.touch("képek/hamis.png", png + "ab");
   dir.touch("képek/Thumbs.db", "small, but no picture");
   dir.touch("képek/mappa.png/x");
   std::string folder = dir.path().string();
-  // "\x89PNG\r\n\x1A\nab" in base64.
-  EXPECT_EQ(picture_source(dir.file("képek/kicsi.png"), folder),
-            "data:image/png;base64,iVBORw0KGgphYg==");
-  EXPECT_TRUE(picture_source(dir.file("képek/alatta.png"), folder).starts_with("data:image/png;"));
-  EXPECT_EQ(picture_source(dir.file("képek/határon.png"), folder), "k%C3%A9pek/hat%C3%A1ron.png");
-  EXPECT_EQ(picture_source(dir.file("képek/Thumbs.db"), folder), "k%C3%A9pek/Thumbs.db");
-  EXPECT_EQ(picture_source(dir.file("képek/mappa.png"), folder), "k%C3%A9pek/mappa.png");
-  EXPECT_EQ(picture_source(dir.file("képek/nincs.png"), folder), "k%C3%A9pek/nincs.png");
+
+  struct Case {
+    const char* name;
+    int width, height;  // of the embedded thumbnail; 0 when linked
+    const char* link;
+    const char* failure;
+  } cases[] = {
+      {"nagy.jpg", 113, 170, "", ""},
+      {"kicsi.JPG", 30, 20, "", ""},
+      {"hamis.png", 0, 0, "k%C3%A9pek/hamis.png", kDamagedPicture},
+      {"Thumbs.db", 0, 0, "k%C3%A9pek/Thumbs.db", kUnknownPictureFormat},
+      {"mappa.png", 0, 0, "k%C3%A9pek/mappa.png", kUnreadablePicture},
+      {"nincs.png", 0, 0, "k%C3%A9pek/nincs.png", kUnreadablePicture},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PictureSource source = picture_source(dir.file(std::string("képek/") + c.name), folder);
+    EXPECT_EQ(source.failure, c.failure);
+    if (!c.width) {
+      EXPECT_EQ(source.src, c.link);
+      continue;
+    }
+    const std::string prefix = "data:image/jpeg;base64,";
+    ASSERT_TRUE(source.src.starts_with(prefix)) << source.src.substr(0, 40);
+    std::string jpeg = base64_decoded(std::string_view(source.src).substr(prefix.size()));
+    EXPECT_LT(jpeg.size(), 16u * 1024);
+    Picture thumbnail = load_picture_fitting(dir.touch("thumbnail.jpg", jpeg), 1000, 1000);
+    EXPECT_EQ(thumbnail.width, c.width);
+    EXPECT_EQ(thumbnail.height, c.height);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <png.h>
 #include <turbojpeg.h>
 #include <webp/encode.h>
+#include <webp/mux.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -34,13 +35,12 @@ std::vector<unsigned char> rgba_of(int width, int height,
   return out;
 }
 
-std::string jpeg_file(const Picture& picture, int quality) {
-  return encode_jpeg(picture, quality);
-}
+std::string jpeg_file(const Picture& picture, int quality) { return encode_jpeg(picture, quality); }
 
 std::string cmyk_jpeg_file(int width, int height, std::array<unsigned char, 4> inverted_cmyk) {
   std::vector<unsigned char> pixels;
-  for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), inverted_cmyk.begin(), inverted_cmyk.end());
+  for (int i = 0; i < width * height; ++i)
+    pixels.insert(pixels.end(), inverted_cmyk.begin(), inverted_cmyk.end());
   tjhandle handle = tjInitCompress();
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
@@ -81,7 +81,8 @@ int append_to_string(GifFileType* gif, const GifByteType* bytes, int count) {
 
 }  // namespace
 
-std::string gif_file(int width, int height, const std::vector<std::array<unsigned char, 3>>& palette,
+std::string gif_file(int width, int height,
+                     const std::vector<std::array<unsigned char, 3>>& palette,
                      const std::vector<unsigned char>& indexes, int transparent, bool interlaced) {
   std::string out;
   int error = 0;
@@ -99,7 +100,8 @@ std::string gif_file(int width, int height, const std::vector<std::array<unsigne
     GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, transparent};
     GifByteType extension[4];
     size_t length = EGifGCBToExtension(&control, extension);
-    ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK;
+    ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) ==
+         GIF_OK;
   }
   ok = ok && EGifPutImageDesc(gif, 0, 0, width, height, interlaced, nullptr) == GIF_OK;
   std::vector<int> rows;
@@ -128,5 +130,38 @@ std::string webp_file(int width, int height, const std::vector<unsigned char>& r
   std::string out(reinterpret_cast<const char*>(buffer), size);
   WebPFree(buffer);
   if (size == 0) throw std::runtime_error("webp_file failed");
+  return out;
+}
+
+std::string animated_webp_file(int width, int height,
+                               const std::vector<std::vector<unsigned char>>& frames) {
+  WebPAnimEncoderOptions options;
+  WebPConfig config;
+  if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&config)) {
+    throw std::runtime_error("animated_webp_file failed");
+  }
+  config.lossless = 1;
+  WebPAnimEncoder* encoder = WebPAnimEncoderNew(width, height, &options);
+  bool ok = encoder != nullptr;
+  int timestamp = 0;
+  for (const std::vector<unsigned char>& rgba : frames) {
+    WebPPicture frame;
+    if (!ok || !WebPPictureInit(&frame)) break;
+    frame.use_argb = 1;
+    frame.width = width;
+    frame.height = height;
+    ok = WebPPictureImportRGBA(&frame, rgba.data(), width * 4) &&
+         WebPAnimEncoderAdd(encoder, &frame, timestamp, &config);
+    WebPPictureFree(&frame);
+    timestamp += 100;
+  }
+  WebPData data;
+  WebPDataInit(&data);
+  ok = ok && WebPAnimEncoderAdd(encoder, nullptr, timestamp, nullptr) &&
+       WebPAnimEncoderAssemble(encoder, &data);
+  std::string out(reinterpret_cast<const char*>(data.bytes), ok ? data.size : 0);
+  WebPDataClear(&data);
+  WebPAnimEncoderDelete(encoder);
+  if (!ok) throw std::runtime_error("animated_webp_file failed");
   return out;
 }

@@ -25,10 +25,14 @@ std::string jpeg_file(const Picture& picture, int quality = 95);
 std::string cmyk_jpeg_file(int width, int height, std::array<unsigned char, 4> inverted_cmyk);
 std::string png_file(int width, int height, const std::vector<unsigned char>& rgba);
 // A GIF of one frame covering the whole screen; `transparent` is a palette index or -1.
-std::string gif_file(int width, int height, const std::vector<std::array<unsigned char, 3>>& palette,
+std::string gif_file(int width, int height,
+                     const std::vector<std::array<unsigned char, 3>>& palette,
                      const std::vector<unsigned char>& indexes, int transparent = -1,
                      bool interlaced = false);
 // A lossless WebP.
 std::string webp_file(int width, int height, const std::vector<unsigned char>& rgba);
+// An animated lossless WebP of the given frames, each width × height RGBA.
+std::string animated_webp_file(int width, int height,
+                               const std::vector<std::vector<unsigned char>>& frames);
 
 #endif  // PELKOR_TESTING_PICTURE_FILES_H_
