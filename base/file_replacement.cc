@@ -34,7 +34,9 @@ std::string name_of(const std::string& path) {
 std::string temp_name_for(const std::string& target) {
   static thread_local std::mt19937_64 random{std::random_device{}()};
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string name = "." + name_of(target).substr(0, 200) + ".";
+  std::string name(1, '.');
+  name.append(name_of(target), 0, 200);
+  name += '.';
   for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
   size_t slash = target.rfind('/');
   return slash == std::string::npos ? name : target.substr(0, slash + 1) + name;
