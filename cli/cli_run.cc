@@ -10,6 +10,7 @@
 #include "conversion/book_extraction.h"
 #include "conversion/conversion.h"
 #include "reader/document_reader.h"
+#include "review/catalogue_review.h"
 #include "review/cover_copies.h"
 #include "review/html_report.h"
 #include "review/report.h"
@@ -53,12 +54,11 @@ int run_check(const CliOptions& o, std::ostream& out, std::ostream& err) {
   // The page is written whatever the problems: it is where they are easiest to see.
   write_page(o, extraction, out);
   if (o.report) out << report_text(extraction);
-  for (size_t i = 0; i < extraction.problems.size(); ++i) {
-    if (i > 0) err << "\n";
-    err << extraction.problems[i] << "\n";
+  if (!extraction.problems.empty()) {
+    err << problems_text(extraction.problems) << "\n";
+    return kExitFailure;
   }
-  if (!extraction.problems.empty()) return kExitFailure;
-  out << extraction.books.size() << " könyv ellenőrizve, hiba nem található.\n";
+  out << no_problems_text(extraction.books.size()) << "\n";
   return kExitSuccess;
 }
 
@@ -81,11 +81,7 @@ int run_conversion(const CliOptions& o, std::ostream& out) {
       });
   if (plan) copy_covers(*plan);
   print_summary(out, o.output_file, extraction.books.size());
-  if (plan) {
-    out << plan->copies.size() << " borítókép átmásolva ide: " << plan->folder;
-    if (plan->already_there > 0) out << " (" << plan->already_there << " már ott volt)";
-    out << "\n";
-  }
+  if (plan) out << cover_copy_summary(*plan) << "\n";
   // Only a completed conversion has a page; a failed one leaves its text, as the window does.
   write_page(o, extraction, out);
   if (o.report) out << report_text(extraction);

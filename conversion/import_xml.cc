@@ -1,13 +1,9 @@
 #include "conversion/import_xml.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string_view>
 
 #include "base/failure.h"
-#include "base/file_error.h"
+#include "base/file_replacement.h"
 
 namespace {
 
@@ -48,34 +44,6 @@ void append_book(std::string& out, const Book& book) {
   out.append("    </book>\n");
 }
 
-[[noreturn]] void fail_open(const std::string& path, int error) {
-  throw Failure("Az XML fájl nem hozható létre: " + path + "\n" + file_error_cause(error));
-}
-
-// After a failed write or close the file may hold only part of the text; the user must know.
-[[noreturn]] void fail_write(const std::string& path, int error) {
-  throw Failure("Az XML fájl írása nem sikerült: " + path + "\n" + file_error_cause(error) +
-                "\nA fájl tartalma hiányos lehet.");
-}
-
-void write_all(int fd, std::string_view text, const std::string& path) {
-  while (!text.empty()) {
-    ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      int error = errno;
-      ::close(fd);
-      fail_write(path, error);
-    }
-    // A write that takes no byte of a non-empty buffer would loop for ever; the disk is full.
-    if (written == 0) {
-      ::close(fd);
-      fail_write(path, ENOSPC);
-    }
-    text.remove_prefix(static_cast<size_t>(written));
-  }
-}
-
 void append_head(std::string& out) {
   out.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
   out.append("<data>\n");
@@ -100,13 +68,12 @@ std::string import_xml_text(const Books& books) {
 }
 
 // The text goes out in pieces as it is made: a catalogue's import file can be many megabytes,
-// and holding it whole would only cost memory.
+// and holding it whole would only cost memory. It replaces the old file only once complete.
 void save_xml(const Books& books, const std::string& output_file) {
   if (output_file.empty()) {
     throw Failure("Az XML fájl nem hozható létre: nincs megadva a fájl neve.");
   }
-  int fd = ::open(output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0) fail_open(output_file, errno);
+  FileReplacement file(output_file, "Az XML fájl");
   constexpr size_t kPiece = 256 << 10;
   std::string piece;
   piece.reserve(kPiece + 4096);
@@ -114,12 +81,11 @@ void save_xml(const Books& books, const std::string& output_file) {
   for (const Book& book : books) {
     append_book(piece, book);
     if (piece.size() >= kPiece) {
-      write_all(fd, piece, output_file);
+      file.write(piece);
       piece.clear();
     }
   }
   append_tail(piece);
-  write_all(fd, piece, output_file);
-  // close reports delayed write errors (NFS, quotas); EINTR leaves the descriptor closed on Linux.
-  if (::close(fd) != 0 && errno != EINTR) fail_write(output_file, errno);
+  file.write(piece);
+  file.commit();
 }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "base/failure.h"
+#include "testing/limited_child.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -149,6 +150,30 @@ TEST(SaveXml, FullDiskIsAFailureNamingTheFile) {
               "Az XML fájl írása nem sikerült: /dev/full\nmegtelt a lemez.\n"
               "A fájl tartalma hiányos lehet.");
   }
+}
+
+// The disk fills up after the first pieces: the previous import file stays whole and readable, and
+// nothing else is left in its folder.
+TEST(SaveXml, FailedWriteKeepsThePreviousFile) {
+  TempDir dir;
+  std::string path = dir.touch("import.xml", import_xml_text({short_book("Régi", "Régi könyv")}));
+  std::string before = read_file(path);
+  Books books(2000, short_book("Szerző", "Cím", "kep.jpg"));
+  ChildLimits limits;
+  limits.file_size = 300 << 10;  // beyond the first piece of the text
+  ChildOutcome outcome = run_limited(
+      [&] {
+        save_xml(books, path);
+        return std::string("written");
+      },
+      limits);
+  EXPECT_EQ(outcome.end, ChildEnd::kFailed) << outcome;
+  EXPECT_EQ(outcome.message, "Az XML fájl írása nem sikerült: " + path +
+                                 "\na fájl túl nagy.\nA fájl tartalma hiányos lehet.");
+  EXPECT_EQ(read_file(path), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST(SaveXml, UnopenableNamesFailWithTheirCauseAndTouchNothing) {

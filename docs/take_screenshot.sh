@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Takes docs/window.png: starts the built window program on its own Xvfb display, in the resources
-# folder so that it finds its icon, and photographs the window.
+# Takes docs/window.png and docs/review.png: starts the built window program on its own Xvfb
+# display, in the resources folder so that it finds its icon, and photographs the main window;
+# then types the example catalogue into its fields as a user would, opens "Ellenőrzés", selects
+# the seventh book and photographs the review window. Needs import (imagemagick) and xdotool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=$PWD/build/pelkor-xml
 display_file=$(mktemp)
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$display_file" >/dev/null 2>&1 &
+Xvfb -displayfd 4 -screen 0 1280x800x24 -nolisten tcp 4>"$display_file" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$window" "$xvfb" 2>/dev/null; rm -f "$display_file"' EXIT
 while [[ ! -s $display_file ]]; do sleep 0.1; done
@@ -14,3 +16,18 @@ export DISPLAY=:$(head -n1 "$display_file")
 window=$!
 sleep 2
 import -window root -crop 500x380+0+0 +repage docs/window.png
+
+# Without a window manager both windows open at the top left corner of the screen.
+xdotool mousemove 150 52 click 1
+xdotool type --delay 5 "../examples/katalogus.docx"  # from resources/
+xdotool mousemove 150 109 click 1
+xdotool type --delay 5 "../examples/borítók"
+xdotool mousemove 458 310 click 1  # the link "Ellenőrzés"
+sleep 2
+xdotool mousemove 500 300
+for _ in 1 2 3 4 5 6; do
+  xdotool key Down
+  sleep 0.2
+done
+sleep 1
+import -window root -crop 1200x700+0+0 +repage docs/review.png

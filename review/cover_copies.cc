@@ -142,3 +142,16 @@ void copy_covers(const CoverCopyPlan& plan) {
   }
   for (const CoverCopy& copy : plan.copies) copy_file_exclusive(copy.source, copy.target);
 }
+
+CoverCopyPlan copy_matched_covers(const Extraction& extraction, const std::string& image_folder,
+                                  const std::string& folder) {
+  CoverCopyPlan plan = plan_cover_copies(extraction, image_folder, folder);
+  copy_covers(plan);
+  return plan;
+}
+
+std::string cover_copy_summary(const CoverCopyPlan& plan) {
+  std::string line = std::to_string(plan.copies.size()) + " borítókép átmásolva ide: " + plan.folder;
+  if (plan.already_there > 0) line += " (" + std::to_string(plan.already_there) + " már ott volt)";
+  return line;
+}

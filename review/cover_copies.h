@@ -33,6 +33,15 @@ CoverCopyPlan plan_cover_copies(const Extraction& extraction, const std::string&
 // since the plan was made ends the run with a failure, and a half-written copy is removed.
 void copy_covers(const CoverCopyPlan& plan);
 
+// Plans and copies at once, for a review that has its extraction already: every book's cover,
+// also while other books of the catalogue lack one. Returns the plan carried out.
+CoverCopyPlan copy_matched_covers(const Extraction& extraction, const std::string& image_folder,
+                                  const std::string& folder);
+
+// What was done, in one line without a line feed: "12 borítókép átmásolva ide: DIR", with
+// " (3 már ott volt)" when some were there already.
+std::string cover_copy_summary(const CoverCopyPlan& plan);
+
 // "a/b" from "a" and "b", with no doubled slash when the folder already ends in one.
 std::string join_path(const std::string& folder, const std::string& name);
 

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "matching/cover_matching.h"
+#include "review/book_marks.h"
 #include "review/cover_copies.h"
 #include "review/cover_doubts.h"
 #include "review/html_escape.h"
 #include "review/html_report_style.h"
 #include "review/report.h"
+#include "review/review_counts.h"
 #include "review/text_file.h"
 #include "review/thumbnail_html.h"
 
@@ -28,15 +30,6 @@ std::string kind_text(MatchKind kind) {
     case MatchKind::kRatio: return "hasonlóság";
   }
   return "";
-}
-
-std::string table_list(const std::vector<size_t>& tables) {
-  std::string out;
-  for (size_t t : tables) {
-    if (!out.empty()) out += ", ";
-    out += std::to_string(t) + ".";
-  }
-  return out;
 }
 
 class ReportBuilder {
@@ -83,28 +76,15 @@ class ReportBuilder {
   }
 
   void summary() {
-    size_t containment = 0, ratio = 0, weak = 0, no_cover = 0, no_isbn = 0, doubtful_isbn = 0;
-    for (size_t i = 0; i < extraction_.books.size(); ++i) {
-      const auto& match = extraction_.covers[i].match;
-      if (!match) {
-        ++no_cover;
-      } else if (match->kind == MatchKind::kRatio) {
-        ++ratio;
-      } else {
-        ++containment;
-      }
-      if (doubts_[i].weak()) ++weak;
-      if (extraction_.books[i].isbn.empty()) ++no_isbn;
-      if (doubts_[i].doubtful_isbn) ++doubtful_isbn;
-    }
+    ReviewCounts counts = review_counts(extraction_, doubts_);
     out_ += "<table class=\"summary\">\n";
-    summary_row("count-books", "", "Könyvek", extraction_.books.size());
-    summary_row("count-containment", "", "Borító névegyezéssel (tartalmazás)", containment);
-    summary_row("count-ratio", "", "Borító hasonlóság alapján", ratio);
-    summary_row("count-weak", "weak", "Gyenge, ellenőrizendő egyezés", weak);
-    summary_row("count-no-cover", "missing", "Hiányzó borítókép", no_cover);
-    summary_row("count-no-isbn", "missing", "Hiányzó ISBN", no_isbn);
-    summary_row("count-doubtful-isbn", "weak", "Kétes ISBN", doubtful_isbn);
+    summary_row("count-books", "", "Könyvek", counts.books);
+    summary_row("count-containment", "", "Borító névegyezéssel (tartalmazás)", counts.containment);
+    summary_row("count-ratio", "", "Borító hasonlóság alapján", counts.ratio);
+    summary_row("count-weak", "weak", "Gyenge, ellenőrizendő egyezés", counts.weak);
+    summary_row("count-no-cover", "missing", "Hiányzó borítókép", counts.no_cover);
+    summary_row("count-no-isbn", "missing", "Hiányzó ISBN", counts.no_isbn);
+    summary_row("count-doubtful-isbn", "weak", "Kétes ISBN", counts.doubtful_isbn);
     out_ +=
         "</table>\n<p class=\"legend\">A sárga sorok borítója gyenge egyezésből jött: "
         "0,6 alatti hasonlóság, legfeljebb három betűs egyezés, vagy több könyv ugyanazt a "
@@ -122,7 +102,7 @@ class ReportBuilder {
   }
 
   bool has_problem(size_t i) const {
-    return !extraction_.covers[i].match || extraction_.books[i].isbn.empty();
+    return ::has_problem(extraction_.books[i], extraction_.covers[i]);
   }
 
   // Table order; with --check the books that stop a conversion come first.
@@ -144,8 +124,8 @@ class ReportBuilder {
     out_ += "</tbody>\n</table>\n";
   }
 
-  void mark(const char* kind, const std::string& text) {
-    out_ += std::string("<span class=\"mark ") + kind + "\">" + text + "</span>";
+  void mark(const std::string& kind, const std::string& text) {
+    out_ += "<span class=\"mark " + kind + "\">" + text + "</span>";
   }
 
   void book_row(size_t i) {
@@ -174,14 +154,7 @@ class ReportBuilder {
               "</code>";
     }
     out_ += "</td>\n<td class=\"marks\">";
-    if (!cover.match) mark("no-cover", "nincs borítókép");
-    if (book.isbn.empty()) mark("no-isbn", "nincs ISBN");
-    if (doubts.doubtful_isbn) mark("doubtful-isbn", "kétes ISBN");
-    if (doubts.low_ratio) mark("low-ratio", "gyenge hasonlóság (0,6 alatt)");
-    if (doubts.short_match) mark("short-match", "rövid egyezés (legfeljebb 3 betű)");
-    if (!doubts.shared_with.empty()) {
-      mark("shared", "közös kép: " + table_list(doubts.shared_with) + " táblázat");
-    }
+    for (const BookMark& m : book_marks(book, cover, doubts)) mark(m.kind, m.text);
     out_ += "</td>\n</tr>\n";
   }
 

@@ -28,7 +28,7 @@ struct HtmlReportSettings {
 
 std::string html_report(const Extraction& extraction, const HtmlReportSettings& settings);
 
-// Writes the page at settings.page_path: the text first, then one create-or-truncate and write.
+// Writes the page at settings.page_path: the text first, then it replaces the old page whole.
 // Fails with a Hungarian message naming the file and the cause.
 void write_html_report(const Extraction& extraction, const HtmlReportSettings& settings);
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "base/failure.h"
+#include "testing/limited_child.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -25,6 +26,26 @@ TEST(WriteTextFile, ReplacesTheWholeContent) {
   std::string path = dir.touch("r.html", "a much longer old content");
   write_text_file(path, "új", "A HTML jelentés");
   EXPECT_EQ(read_file(path), "új");
+}
+
+TEST(WriteTextFile, FailedWriteKeepsThePreviousFile) {
+  TempDir dir;
+  std::string path = dir.touch("r.html", "<p>a régi jelentés</p>");
+  ChildLimits limits;
+  limits.file_size = 1024;
+  ChildOutcome outcome = run_limited(
+      [&] {
+        write_text_file(path, std::string(8192, 'x'), "A HTML jelentés");
+        return std::string("written");
+      },
+      limits);
+  EXPECT_EQ(outcome.end, ChildEnd::kFailed) << outcome;
+  EXPECT_EQ(outcome.message, "A HTML jelentés írása nem sikerült: " + path +
+                                 "\na fájl túl nagy.\nA fájl tartalma hiányos lehet.");
+  EXPECT_EQ(read_file(path), "<p>a régi jelentés</p>");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST(WriteTextFile, NamesTheFileAndTheCauseWhenItCannotBeCreatedOrWritten) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cerrno>
 #include <fstream>
 #include <new>
@@ -57,6 +58,10 @@ void write_all(int fd, const std::string& text) {
   set_limit(RLIMIT_CPU, limits.cpu_seconds, limits.cpu_seconds + 5);
   // A child blocked on something (a pipe, a lock) uses no CPU; the alarm ends it as well.
   ::alarm(limits.cpu_seconds * 4);
+  if (limits.file_size > 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    set_limit(RLIMIT_FSIZE, limits.file_size, limits.file_size);
+  }
   if (limits.drop_to_user >= 0 && ::geteuid() == 0) {
     gid_t id = static_cast<gid_t>(limits.drop_to_user);
     if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 ||

@@ -21,6 +21,9 @@ struct ChildLimits {
   size_t extra_memory = 0;
   // CPU time, a guard against endless loops; the child is killed with SIGXCPU or SIGKILL.
   unsigned cpu_seconds = 120;
+  // The largest file the child may write (RLIMIT_FSIZE), as a full disk would stop it. 0 sets no
+  // limit. A write beyond it fails with EFBIG; it does not end the child.
+  size_t file_size = 0;
   // When set and the process runs as root, the child gives up root for this user id (and the
   // same group id) first, so that file permissions apply to it.
   int drop_to_user = -1;

@@ -19,9 +19,17 @@ class RecordingDesktop : public Desktop {
 
   std::string docx_answer;
   std::string folder_answer;
+  std::string target_folder_answer;
+  std::string html_file_answer;
   int pickers_opened = 0;
+  // The last save picker's offer: its folder and its name.
+  std::string html_file_offered_folder;
+  std::string html_file_offered_name;
   std::vector<Box> boxes;
+  // The window each box of `boxes` was shown over: "." for the main window's.
+  std::vector<std::string> box_parents;
   std::vector<std::string> opened_urls;
+  std::vector<std::string> opened_files;
 
   std::string pick_docx() override {
     ++pickers_opened;
@@ -32,12 +40,35 @@ class RecordingDesktop : public Desktop {
     return folder_answer;
   }
   void show_error(const std::string& title, const std::string& text) override {
-    boxes.push_back({"error", title, text});
+    show_error_over(".", title, text);
   }
   void show_info(const std::string& title, const std::string& text) override {
-    boxes.push_back({"info", title, text});
+    show_info_over(".", title, text);
   }
   void open_url(const std::string& url) override { opened_urls.push_back(url); }
+  void show_error_over(const std::string& parent, const std::string& title,
+                       const std::string& text) override {
+    boxes.push_back({"error", title, text});
+    box_parents.push_back(parent);
+  }
+  void show_info_over(const std::string& parent, const std::string& title,
+                      const std::string& text) override {
+    boxes.push_back({"info", title, text});
+    box_parents.push_back(parent);
+  }
+  std::string pick_target_folder(const std::string&, const std::string&) override {
+    ++pickers_opened;
+    return target_folder_answer;
+  }
+  std::string pick_html_file(const std::string&, const std::string&,
+                             const std::string& initial_folder,
+                             const std::string& initial_name) override {
+    ++pickers_opened;
+    html_file_offered_folder = initial_folder;
+    html_file_offered_name = initial_name;
+    return html_file_answer;
+  }
+  void open_file(const std::string& path) override { opened_files.push_back(path); }
 };
 
 #endif  // PELKOR_TESTING_RECORDING_DESKTOP_H_

@@ -8,6 +8,7 @@
 #include "conversion/conversion.h"
 #include "window/desktop.h"
 #include "window/resource_path.h"
+#include "window/review_window.h"
 #include "window/tcl_interp.h"
 #include "window/tcl_text.h"
 
@@ -38,6 +39,7 @@ const Handler kHandlers[] = {
     {"run_process", run_handler<&App::run_process>},
     {"show_info", run_handler<&App::show_info>},
     {"show_about", run_handler<&App::show_about>},
+    {"show_review", run_handler<&App::show_review>},
     {"open_project_page", run_handler<&App::open_project_page>},
 };
 
@@ -51,6 +53,9 @@ App::App(Interp& root, Desktop& desktop, std::ostream& diagnostics)
   load_icon();
   build_form();
   build_links();
+  review_ = std::make_unique<ReviewWindow>(root_, desktop_, [this] {
+    return CatalogueFields{docx_path(), img_path(), xml_name()};
+  });
 }
 
 App::~App() {
@@ -121,6 +126,8 @@ void App::build_links() {
   };
   link(".about_link", "Névjegy", "show_about");
   link(".info_link", "Információ", "show_info");
+  // Created last, so it stands directly above "Információ".
+  link(".review_link", "Ellenőrzés", "show_review");
 }
 
 std::string App::docx_path() { return root_.get_var(kDocxPathVar); }
@@ -153,4 +160,13 @@ void App::run_process() {
   } catch (const std::exception& failure) {
     desktop_.show_error("Hiba történt", failure.what());
   }
+}
+
+void App::show_review() {
+  // The same refusal as the start button's: a check needs both paths.
+  if (docx_path().empty() || img_path().empty()) {
+    desktop_.show_error("Hiba", "Válaszd ki a fájlt és a mappát!");
+    return;
+  }
+  review_->open();
 }

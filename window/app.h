@@ -2,11 +2,13 @@
 #define PELKOR_WINDOW_APP_H_
 
 #include <iostream>
+#include <memory>
 #include <ostream>
 #include <string>
 
 class Desktop;
 class Interp;
+class ReviewWindow;
 struct DialogLook;
 
 // The main window, built on the root window "." of `root`. Its methods are the handlers of its
@@ -31,6 +33,7 @@ class App {
   void run_process();
   void show_info();
   void show_about();
+  void show_review();
   void open_project_page();
 
   std::string docx_path();
@@ -40,6 +43,7 @@ class App {
   // The icon picture's name, or the empty text when it could not be loaded.
   const std::string& img() const { return img_; }
   const std::string& start_btn() const { return start_btn_; }
+  ReviewWindow& review() { return *review_; }
 
  private:
   void register_handlers();
@@ -54,6 +58,7 @@ class App {
   std::string icon_path_;
   std::string img_;
   std::string start_btn_;
+  std::unique_ptr<ReviewWindow> review_;
   int dialogs_opened_ = 0;
   bool dialog_pending_ = false;  // a dialog is shown but does not hold the grab yet
 };

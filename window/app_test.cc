@@ -27,7 +27,7 @@ TEST_F(MainWindowTest, TitleSizeAndIcon) {
 TEST_F(MainWindowTest, FrameFillsTheWindowAboveTheLinks) {
   EXPECT_EQ(tk({"winfo", "class", ".frame"}), "TFrame");
   EXPECT_EQ(tk({".frame", "cget", "-padding"}), "20");
-  EXPECT_EQ(tk({"pack", "slaves", "."}), ".frame .about_link .info_link");
+  EXPECT_EQ(tk({"pack", "slaves", "."}), ".frame .about_link .info_link .review_link");
   EXPECT_EQ(info("pack", ".frame", "-side"), "top");
   EXPECT_EQ(info("pack", ".frame", "-fill"), "both");
   EXPECT_EQ(info("pack", ".frame", "-expand"), "1");
@@ -120,6 +120,29 @@ TEST_F(MainWindowTest, LinkLabels) {
   EXPECT_EQ(about_y + std::stoi(tk({"winfo", "height", ".about_link"})), 380 - 5);
 }
 
+// The third link, made like the other two and packed after them, stands directly above
+// "Információ".
+TEST_F(MainWindowTest, ReviewLinkStandsDirectlyAboveInformation) {
+  const char* link = ".review_link";
+  EXPECT_EQ(tk({"winfo", "class", link}), "Label");
+  EXPECT_EQ(tk({"winfo", "parent", link}), ".");
+  EXPECT_EQ(tk({link, "cget", "-text"}), "Ellenőrzés");
+  for (const char* option : {"-fg", "-cursor", "-font"}) {
+    SCOPED_TRACE(option);
+    EXPECT_EQ(tk({link, "cget", option}), tk({".info_link", "cget", option}));
+  }
+  for (const char* key : {"-side", "-anchor", "-padx", "-pady"}) {
+    SCOPED_TRACE(key);
+    EXPECT_EQ(info("pack", link, key), info("pack", ".info_link", key));
+  }
+  EXPECT_EQ(tk({"bind", link, "<Button-1>"}), "show_review");
+  int right = std::stoi(tk({"winfo", "x", link})) + std::stoi(tk({"winfo", "width", link}));
+  EXPECT_EQ(right, 500 - 10);
+  // The padding of both links lies between them, and nothing else.
+  int bottom = std::stoi(tk({"winfo", "y", link})) + std::stoi(tk({"winfo", "height", link}));
+  EXPECT_EQ(bottom + 5 + 5, std::stoi(tk({"winfo", "y", ".info_link"})));
+}
+
 TEST_F(MainWindowTest, PickersFillTheirFieldAndCancelKeepsTypedText) {
   struct Picker {
     const char* button;
@@ -200,7 +223,7 @@ TEST_F(WindowWithoutIconTest, OpensWithoutIconAndSaysWhyOnce) {
   // Everything else is there and works.
   EXPECT_EQ(tk({"wm", "title", "."}), "Pelkor _ Docx to BookLibrary XML Converter");
   EXPECT_EQ(tk({"winfo", "width", "."}), "500");
-  EXPECT_EQ(tk({"pack", "slaves", "."}), ".frame .about_link .info_link");
+  EXPECT_EQ(tk({"pack", "slaves", "."}), ".frame .about_link .info_link .review_link");
   tk({app->start_btn(), "invoke"});
   EXPECT_EQ(desktop.boxes.size(), 1u);
 }

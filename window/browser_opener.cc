@@ -5,13 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 extern char** environ;
 
-void open_in_browser(const std::string& url) {
+namespace {
+
+void start_opener(std::string argument) {
   // Everything the child needs is made before fork: only the child's spawn and exit follow it.
   std::string program = "xdg-open";
-  std::string argument = url;
   char* argv[] = {program.data(), argument.data(), nullptr};
 
   // A middle child starts the opener and exits at once, so the opener is adopted by init, which
@@ -26,4 +29,14 @@ void open_in_browser(const std::string& url) {
   int status;
   while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
   }
+}
+
+}  // namespace
+
+void open_in_browser(const std::string& url) { start_opener(url); }
+
+void open_with_desktop_program(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  start_opener(error ? path : absolute.string());
 }

@@ -8,4 +8,9 @@
 // started or opened anything is not reported.
 void open_in_browser(const std::string& url);
 
+// The same for a file, which the desktop opens with its program for the file's type: a picture
+// in the image viewer, a page in the browser. A relative path is made absolute first, so that a
+// name starting with '-' cannot pass for an option of the opener.
+void open_with_desktop_program(const std::string& path);
+
 #endif  // PELKOR_WINDOW_BROWSER_OPENER_H_

@@ -57,6 +57,18 @@ TEST_F(BrowserOpenerTest, AddressIsOneArgumentAndNoShellRunsIt) {
   for (const char* name : {"pwned", "pwned2", "pwned3"}) EXPECT_FALSE(fs::exists(name)) << name;
 }
 
+TEST_F(BrowserOpenerTest, FileIsOneAbsolutePath) {
+  fs::path previous = fs::current_path();
+  fs::current_path(dir.path());
+  open_with_desktop_program("-borító $(touch pwned).jpg");
+  fs::current_path(previous);
+  std::string record = wait_for_record();
+  size_t first_line = record.find('\n');
+  ASSERT_NE(first_line, std::string::npos) << record;
+  EXPECT_EQ(record.substr(first_line + 1), "1\n" + dir.file("-borító $(touch pwned).jpg"));
+  EXPECT_FALSE(fs::exists(dir.file("pwned")));
+}
+
 TEST_F(BrowserOpenerTest, LeavesNoZombie) {
   open_in_browser("https://pelkor.hu/");
   std::string record = wait_for_record();

@@ -18,6 +18,24 @@ class Desktop {
 
   // Opens `url` in the user's browser without waiting; whether that worked is not reported.
   virtual void open_url(const std::string& url) = 0;
+
+  // For the program's other windows: the same boxes, and pickers for what they write, shown over
+  // the window `parent` (a Tk path) rather than over the main window.
+  virtual void show_error_over(const std::string& parent, const std::string& title,
+                               const std::string& text) = 0;
+  virtual void show_info_over(const std::string& parent, const std::string& title,
+                              const std::string& text) = 0;
+  // A folder to copy into, which need not exist yet; the empty text when cancelled.
+  virtual std::string pick_target_folder(const std::string& parent, const std::string& title) = 0;
+  // A name to save an HTML page as, offered `initial_name` in `initial_folder`; the empty text
+  // when cancelled. The picker asks before an existing file is replaced.
+  virtual std::string pick_html_file(const std::string& parent, const std::string& title,
+                                     const std::string& initial_folder,
+                                     const std::string& initial_name) = 0;
+
+  // Opens a file with the desktop's program for its type (a picture in the image viewer, a page
+  // in the browser) without waiting; whether that worked is not reported.
+  virtual void open_file(const std::string& path) = 0;
 };
 
 #endif  // PELKOR_WINDOW_DESKTOP_H_

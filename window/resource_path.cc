@@ -21,17 +21,18 @@ std::string package_data_folder(const std::string& program_file) {
   return data.string();
 }
 
-}  // namespace
-
-std::string join_path(const std::string& folder, const std::string& name) {
+// `folder` and `name` joined by one "/".
+std::string resource_in(const std::string& folder, const std::string& name) {
   if (!folder.empty() && folder.back() == '/') return folder + name;
   return folder + "/" + name;
 }
 
+}  // namespace
+
 std::string resource_path_for(const std::string& program_file, const std::string& working_dir,
                               const std::string& relative_path) {
   std::string data = package_data_folder(program_file);
-  return join_path(data.empty() ? working_dir : data, relative_path);
+  return resource_in(data.empty() ? working_dir : data, relative_path);
 }
 
 std::string resource_path(const std::string& relative_path) {
@@ -40,8 +41,8 @@ std::string resource_path(const std::string& relative_path) {
   std::string program_file = fs::read_symlink("/proc/self/exe", error).string();
   if (error) program_file.clear();
   std::string data = package_data_folder(program_file);
-  if (!data.empty()) return join_path(data, relative_path);
+  if (!data.empty()) return resource_in(data, relative_path);
   fs::path working_dir = fs::current_path(error);
   if (error) throw Failure("getcwd: " + error.message());
-  return join_path(working_dir.string(), relative_path);
+  return resource_in(working_dir.string(), relative_path);
 }

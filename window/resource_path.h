@@ -13,7 +13,4 @@ std::string resource_path(const std::string& relative_path);
 std::string resource_path_for(const std::string& program_file, const std::string& working_dir,
                               const std::string& relative_path);
 
-// `folder` and `name` joined by one "/".
-std::string join_path(const std::string& folder, const std::string& name);
-
 #endif  // PELKOR_WINDOW_RESOURCE_PATH_H_

@@ -15,6 +15,15 @@ class TkDesktop : public Desktop {
   void show_error(const std::string& title, const std::string& text) override;
   void show_info(const std::string& title, const std::string& text) override;
   void open_url(const std::string& url) override;
+  void show_error_over(const std::string& parent, const std::string& title,
+                       const std::string& text) override;
+  void show_info_over(const std::string& parent, const std::string& title,
+                      const std::string& text) override;
+  std::string pick_target_folder(const std::string& parent, const std::string& title) override;
+  std::string pick_html_file(const std::string& parent, const std::string& title,
+                             const std::string& initial_folder,
+                             const std::string& initial_name) override;
+  void open_file(const std::string& path) override;
 
  private:
   Interp& interp_;

@@ -92,4 +92,44 @@ TEST_F(TkDesktopTest, FolderPickerCancelGivesEmptyText) {
   EXPECT_EQ(desktop.pick_folder(), "");
 }
 
+// The review window's boxes and pickers stand over it, not over the main window.
+TEST_F(TkDesktopTest, ReviewBoxesAndPickersBelongToTheirWindow) {
+  interp.call({"toplevel", ".review"});
+  answer(".review.__tk__messagebox",
+         "set ::title [wm title .review.__tk__messagebox];"
+         "set ::text [.review.__tk__messagebox.msg cget -text];"
+         ".review.__tk__messagebox.ok invoke");
+  desktop.show_info_over(".review", "Kész", kHostile);
+  EXPECT_EQ(interp.get_var("title"), "Kész");
+  EXPECT_EQ(interp.get_var("text"), kHostile);
+
+  // The save picker offers the name in the folder, and adds .html to a name typed without it.
+  std::string folder = dir.path().string() + "/mappa " + kHostile;
+  std::filesystem::create_directory(folder);
+  answer(".review.__tk_filedialog",
+         "set ::title [wm title .review.__tk_filedialog];"
+         "set ::offered [.review.__tk_filedialog.contents.f2.ent get];"
+         "set ::types [.review.__tk_filedialog.contents.f2.menu cget -text];"
+         ".review.__tk_filedialog.contents.f2.ent delete 0 end;"
+         ".review.__tk_filedialog.contents.f2.ent insert 0 {jelentés};"
+         ".review.__tk_filedialog.contents.f2.ok invoke");
+  EXPECT_EQ(desktop.pick_html_file(".review", "HTML jelentés mentése", folder, "katalógus.html"),
+            folder + "/jelentés.html");
+  EXPECT_EQ(interp.get_var("title"), "HTML jelentés mentése");
+  EXPECT_EQ(interp.get_var("offered"), "katalógus.html");
+  EXPECT_EQ(interp.get_var("types"), "HTML oldal (*.html,*.htm)");
+
+  // A folder that does not exist yet can be given, confirmed by a second OK as Tk asks: the
+  // copies create it.
+  std::string target = dir.path().string() + "/új mappa";
+  interp.set_var("target", target);
+  answer(".review.__tk_choosedir",
+         ".review.__tk_choosedir.contents.f2.ent delete 0 end;"
+         ".review.__tk_choosedir.contents.f2.ent insert 0 $::target;"
+         ".review.__tk_choosedir.contents.f2.ok invoke;"
+         ".review.__tk_choosedir.contents.f2.ok invoke");
+  EXPECT_EQ(desktop.pick_target_folder(".review", "Hová kerüljenek a borítók?"), target);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "pwned"));
+}
+
 }  // namespace

@@ -1,0 +1,32 @@
+#include "review/book_marks.h"
+
+namespace {
+
+std::string table_list(const std::vector<size_t>& tables) {
+  std::string out;
+  for (size_t t : tables) {
+    if (!out.empty()) out += ", ";
+    out += std::to_string(t) + ".";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<BookMark> book_marks(const Book& book, const BookCover& cover,
+                                 const CoverDoubts& doubts) {
+  std::vector<BookMark> marks;
+  if (!cover.match) marks.push_back({"no-cover", "nincs borítókép", true});
+  if (book.isbn.empty()) marks.push_back({"no-isbn", "nincs ISBN", true});
+  if (doubts.doubtful_isbn) marks.push_back({"doubtful-isbn", "kétes ISBN"});
+  if (doubts.low_ratio) marks.push_back({"low-ratio", "gyenge hasonlóság (0,6 alatt)"});
+  if (doubts.short_match) marks.push_back({"short-match", "rövid egyezés (legfeljebb 3 betű)"});
+  if (!doubts.shared_with.empty()) {
+    marks.push_back({"shared", "közös kép: " + table_list(doubts.shared_with) + " táblázat"});
+  }
+  return marks;
+}
+
+bool has_problem(const Book& book, const BookCover& cover) {
+  return !cover.match || book.isbn.empty();
+}

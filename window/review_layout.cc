@@ -1,0 +1,182 @@
+#include "window/review_window.h"
+
+#include <string>
+#include <vector>
+
+#include "base/failure.h"
+#include "window/app.h"
+#include "window/review_rows.h"
+#include "window/tcl_interp.h"
+
+// The review window's widgets: the catalogue and the summary at the top with the legend of the
+// row colours, the table of books beside the selected book's cover, the problems below, and the
+// buttons at the bottom. The table and the problems share the height through a sash.
+
+namespace {
+
+const std::string kReview = ReviewWindow::kWindow;
+
+// The row colours, the same as the HTML page's.
+const char kProblemColour[] = "#fde2e2";
+const char kDoubtColour[] = "#fff3c4";
+
+struct Column {
+  const char* id;
+  const char* width;
+  bool stretch;
+};
+
+// In the order of review_headings().
+const Column kColumns[] = {
+    {"table", "70", false},   {"author", "110", true}, {"title", "140", true},
+    {"picture", "150", true}, {"cleaned", "130", true}, {"match", "85", false},
+    {"isbn", "125", false},   {"marks", "100", true},
+};
+
+}  // namespace
+
+void ReviewWindow::build() {
+  root_.call({"toplevel", kReview});
+  root_.call({"wm", "title", kWindow, "Ellenőrzés"});
+  root_.call({"wm", "geometry", kWindow, "1200x700"});
+  root_.call({"wm", "minsize", kWindow, "720", "480"});
+  root_.call({"wm", "protocol", kWindow, "WM_DELETE_WINDOW", "review_close"});
+  try {
+    // Without a loaded icon the image does not exist; the window goes without.
+    root_.call({"wm", "iconphoto", kWindow, App::kIconImage});
+  } catch (const Failure&) {
+  }
+  build_top();
+  root_.call({"ttk::panedwindow", kReview + ".panes", "-orient", "vertical"});
+  std::string upper = kReview + ".panes.upper";
+  root_.call({"ttk::frame", upper});
+  build_table(upper);
+  build_preview(upper);
+  // The preview is packed first, so that it keeps its width when the window narrows.
+  root_.call({"pack", upper + ".preview", "-side", "right", "-fill", "y"});
+  root_.call({"pack", upper + ".table", "-side", "left", "-fill", "both", "-expand", "1"});
+  std::string lower = kReview + ".panes.lower";
+  root_.call({"ttk::frame", lower, "-padding", "0 8 0 0"});
+  build_problems(lower);
+  root_.call({kReview + ".panes", "add", upper, "-weight", "3"});
+  root_.call({kReview + ".panes", "add", lower, "-weight", "1"});
+  build_buttons();
+  root_.call({"pack", kReview + ".top", "-side", "top", "-fill", "x"});
+  root_.call({"pack", kReview + ".buttons", "-side", "bottom", "-fill", "x"});
+  root_.call({"pack", kReview + ".panes", "-side", "top", "-fill", "both", "-expand", "1",
+              "-padx", "10"});
+  root_.call({"bind", kWindow, "<Escape>", "review_close"});
+  root_.call({"focus", kTable});
+}
+
+void ReviewWindow::build_top() {
+  std::string top = kReview + ".top";
+  root_.call({"ttk::frame", top, "-padding", "10 10 10 6"});
+  root_.call({"ttk::label", top + ".source"});
+  root_.call({"pack", top + ".source", "-anchor", "w"});
+  root_.call({"ttk::label", kSummary, "-font", "TkHeadingFont"});
+  root_.call({"pack", kSummary, "-anchor", "w", "-pady", "4"});
+
+  std::string legend = top + ".legend";
+  root_.call({"ttk::frame", legend});
+  auto swatch = [&](const std::string& name, const char* colour, const std::string& text) {
+    root_.call({"label", legend + "." + name + "_colour", "-width", "3", "-background", colour,
+                "-relief", "solid", "-borderwidth", "1"});
+    root_.call({"ttk::label", legend + "." + name, "-text", text});
+    root_.call({"pack", legend + "." + name + "_colour", "-side", "left"});
+    root_.call({"pack", legend + "." + name, "-side", "left", "-padx", "4 16"});
+  };
+  swatch("problem", kProblemColour,
+         "hiányzik a borítókép vagy az ISBN: így nem készül el az XML fájl");
+  swatch("doubt", kDoubtColour,
+         "kétes egyezés (gyenge hasonlóság, rövid egyezés, közös kép): érdemes megnézni");
+  root_.call({"pack", legend, "-anchor", "w"});
+}
+
+void ReviewWindow::build_table(const std::string& parent) {
+  std::string frame = parent + ".table";
+  root_.call({"ttk::frame", frame});
+  std::vector<std::string> ids;
+  for (const Column& column : kColumns) ids.push_back(column.id);
+  std::vector<std::string> list_words = {"list"};
+  list_words.insert(list_words.end(), ids.begin(), ids.end());
+  root_.call({"ttk::treeview", kTable, "-columns", root_.call(list_words), "-show", "headings",
+              "-selectmode", "browse", "-height", "12"});
+  const std::vector<std::string>& headings = review_headings();
+  for (size_t i = 0; i < ids.size(); ++i) {
+    root_.call({kTable, "heading", ids[i], "-text", headings[i], "-anchor", "w"});
+    root_.call({kTable, "column", ids[i], "-width", kColumns[i].width, "-stretch",
+                kColumns[i].stretch ? "1" : "0", "-anchor", i == 0 ? "e" : "w"});
+  }
+  root_.call({kTable, "tag", "configure", "problem", "-background", kProblemColour});
+  root_.call({kTable, "tag", "configure", "doubt", "-background", kDoubtColour});
+
+  std::string vertical = frame + ".vscroll", horizontal = frame + ".hscroll";
+  root_.call({"ttk::scrollbar", vertical, "-orient", "vertical", "-command",
+              root_.call({"list", kTable, "yview"})});
+  root_.call({"ttk::scrollbar", horizontal, "-orient", "horizontal", "-command",
+              root_.call({"list", kTable, "xview"})});
+  root_.call({kTable, "configure", "-yscrollcommand", root_.call({"list", vertical, "set"}),
+              "-xscrollcommand", root_.call({"list", horizontal, "set"})});
+  root_.call({"grid", kTable, "-row", "0", "-column", "0", "-sticky", "nsew"});
+  root_.call({"grid", vertical, "-row", "0", "-column", "1", "-sticky", "ns"});
+  root_.call({"grid", horizontal, "-row", "1", "-column", "0", "-sticky", "ew"});
+  root_.call({"grid", "rowconfigure", frame, "0", "-weight", "1"});
+  root_.call({"grid", "columnconfigure", frame, "0", "-weight", "1"});
+
+  root_.call({"bind", kTable, "<<TreeviewSelect>>", "review_show_selected"});
+  root_.call({"bind", kTable, "<Double-Button-1>", "review_open_picture"});
+  root_.call({"bind", kTable, "<Return>", "review_open_picture"});
+}
+
+void ReviewWindow::build_preview(const std::string& parent) {
+  std::string frame = parent + ".preview";
+  root_.call({"ttk::frame", frame, "-padding", "10 0 0 0"});
+  // A box of the preview's size, so that the table does not jump as pictures change.
+  std::string box = frame + ".box";
+  std::string side = std::to_string(kPreviewSize + 4);
+  root_.call({"ttk::frame", box, "-width", side, "-height", side, "-relief", "sunken",
+              "-borderwidth", "1"});
+  root_.call({"pack", "propagate", box, "0"});
+  root_.call({"pack", box, "-side", "top"});
+  root_.call({"image", "create", "photo", kCoverPhoto});
+  root_.call({"ttk::label", kPreviewImage, "-image", kCoverPhoto, "-anchor", "center"});
+  root_.call({"pack", kPreviewImage, "-fill", "both", "-expand", "1"});
+  // Tk images outlive the widgets that show them; this one goes with its label.
+  root_.call({"bind", kPreviewImage, "<Destroy>",
+              root_.call({"list", "image", "delete", kCoverPhoto})});
+  root_.call({"ttk::label", kPreviewCaption, "-wraplength", std::to_string(kPreviewSize),
+              "-justify", "center", "-anchor", "center"});
+  root_.call({"pack", kPreviewCaption, "-side", "top", "-fill", "x", "-pady", "6"});
+  root_.call({"ttk::label", frame + ".hint", "-text",
+              "Dupla kattintás vagy Enter: a borító megnyitása a képnézegetőben.", "-wraplength",
+              std::to_string(kPreviewSize), "-justify", "center", "-foreground", "gray35"});
+  root_.call({"pack", frame + ".hint", "-side", "top", "-fill", "x"});
+}
+
+void ReviewWindow::build_problems(const std::string& parent) {
+  root_.call({"ttk::label", parent + ".label", "-text", "Hibák", "-font", "TkHeadingFont"});
+  root_.call({"pack", parent + ".label", "-side", "top", "-anchor", "w"});
+  std::string scroll = parent + ".vscroll";
+  root_.call({"text", kProblems, "-height", "6", "-wrap", "word", "-state", "disabled", "-font",
+              "TkDefaultFont",
+              "-yscrollcommand", root_.call({"list", scroll, "set"})});
+  root_.call({"ttk::scrollbar", scroll, "-orient", "vertical", "-command",
+              root_.call({"list", kProblems, "yview"})});
+  root_.call({"pack", scroll, "-side", "right", "-fill", "y"});
+  root_.call({"pack", kProblems, "-side", "left", "-fill", "both", "-expand", "1"});
+}
+
+void ReviewWindow::build_buttons() {
+  std::string buttons = kReview + ".buttons";
+  root_.call({"ttk::frame", buttons, "-padding", "10"});
+  auto button = [&](const std::string& name, const std::string& text, const std::string& command,
+                    const std::string& side) {
+    root_.call({"ttk::button", buttons + "." + name, "-text", text, "-command", command});
+    root_.call({"pack", buttons + "." + name, "-side", side, "-padx", "0 6"});
+  };
+  button("recheck", "Újraellenőrzés", "review_recheck", "left");
+  button("copy", "Borítók másolása…", "review_copy_covers", "left");
+  button("report", "HTML jelentés mentése…", "review_save_report", "left");
+  button("close", "Bezárás", "review_close", "right");
+}

@@ -1,0 +1,72 @@
+#include "window/review_rows.h"
+
+#include "review/book_marks.h"
+#include "review/report.h"
+
+namespace {
+
+// A table row is one line: line feeds and tabs of a cell (paragraphs of the document) become
+// spaces, as the row has no room for them.
+std::string one_line(const std::string& text) {
+  std::string line = text;
+  for (char& c : line) {
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  }
+  return line;
+}
+
+std::string joined_marks(const std::vector<BookMark>& marks) {
+  std::string text;
+  for (const BookMark& mark : marks) {
+    if (!text.empty()) text += "; ";
+    text += mark.text;
+  }
+  return text;
+}
+
+}  // namespace
+
+const std::vector<std::string>& review_headings() {
+  static const std::vector<std::string> headings = {
+      "Táblázat", "Szerző", "Cím", "Kép", "Tisztított név", "Egyezés", "ISBN", "Megjegyzés"};
+  return headings;
+}
+
+std::vector<ReviewRow> review_rows(const CatalogueReview& review) {
+  const Extraction& extraction = review.extraction;
+  std::vector<ReviewRow> rows;
+  rows.reserve(extraction.books.size());
+  for (size_t i = 0; i < extraction.books.size(); ++i) {
+    const Book& book = extraction.books[i];
+    const BookCover& cover = extraction.covers[i];
+    std::vector<BookMark> marks = book_marks(book, cover, review.doubts[i]);
+    ReviewRow row;
+    row.cells = {std::to_string(cover.table_number),
+                 one_line(book.author),
+                 one_line(book.title),
+                 cover.match ? one_line(cover.entry) : "– nincs borítókép –",
+                 cover.match ? one_line(book.image) : "",
+                 cover.match ? match_description(*cover.match) : "",
+                 book.isbn.empty() ? "– nincs ISBN –" : book.isbn,
+                 joined_marks(marks)};
+    if (has_problem(book, cover)) {
+      row.look = RowLook::kProblem;
+    } else if (review.doubts[i].weak() || review.doubts[i].doubtful_isbn) {
+      row.look = RowLook::kDoubt;
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::string review_summary(const ReviewCounts& counts) {
+  return "Könyvek: " + std::to_string(counts.books) + "   Hibák: " +
+         std::to_string(counts.problems) +
+         "   Gyenge, ellenőrizendő egyezés: " + std::to_string(counts.weak) +
+         "   Kétes ISBN: " + std::to_string(counts.doubtful_isbn);
+}
+
+std::string review_problems(const CatalogueReview& review) {
+  if (review.extraction.problems.empty()) return no_problems_text(review.extraction.books.size());
+  return problems_text(review.extraction.problems);
+}
