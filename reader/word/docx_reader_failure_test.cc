@@ -13,6 +13,7 @@
 
 #include "base/failure.h"
 #include "testing/docx_builder.h"
+#include "testing/limited_child.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -238,19 +239,26 @@ TEST(DocxReaderFailureTest, NamesThePathAndTheCause) {
   }
 }
 
+// Root reads every file, so the reading runs in a child that gives up root; the folder is open to
+// everyone, so that only the file's own permission stands in the way.
 TEST(DocxReaderFailureTest, FailsOnAFileWithoutReadPermission) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   TempDir dir;
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all |
+                                               std::filesystem::perms::others_read |
+                                               std::filesystem::perms::others_exec);
   std::string path = write_docx(dir.file("locked.docx"), {{{"a"}}});
   std::filesystem::permissions(path, std::filesystem::perms::none);
-  try {
-    read_docx_tables(path);
-    ADD_FAILURE() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(std::string(failure.what()),
-              "A Word dokumentum nem nyitható meg: " + path +
-                  "\nNincs jogosultságod a fájl olvasásához.");
-  }
+  ChildLimits limits;
+  limits.drop_to_user = kNobodyUser;
+  ChildOutcome outcome = run_limited(
+      [&] {
+        read_docx_tables(path);
+        return std::string("no failure");
+      },
+      limits);
+  EXPECT_EQ(outcome.end, ChildEnd::kFailed) << outcome;
+  EXPECT_EQ(outcome.message, "A Word dokumentum nem nyitható meg: " + path +
+                                 "\nNincs jogosultságod a fájl olvasásához.");
 }
 
 TEST(DocxReaderFailureTest, FailsOnOpeningBeforeAnyTableIsRead) {
