@@ -221,6 +221,30 @@ TEST(DocxReaderFailureTest, NamesThePathAndTheCause) {
          return path;
        },
        {"sérült", "word/document.xml"}},
+      {"main part compressed by a method the reader does not know",
+       [ok_body](const TempDir& d) {
+         std::string path = DocxPackage::with_body(ok_body)
+                                .set_form("word/document.xml", EntryForm::kStored)
+                                .write(d.file("method.docx"));
+         set_compression_method(path, "word/document.xml", 6);  // PKZIP 1's implode
+         return path;
+       },
+       {"\nA dokumentum egy része (word/document.xml) olyan tömörítési eljárással készült, amelyet "
+        "a program nem ismer.\n"}},
+      {"encrypted main part",
+       [ok_body](const TempDir& d) {
+         return DocxPackage::with_body(ok_body)
+             .set_form("word/document.xml", EntryForm::kEncrypted)
+             .write(d.file("encrypted.docx"));
+       },
+       {"\nA dokumentum egy része (word/document.xml) titkosítva van.\n"}},
+      {"zip split over several disks",
+       [ok_body](const TempDir& d) {
+         std::string path = write_docx_with_body(d.file("disks.docx"), ok_body);
+         claim_multi_disk(path);
+         return path;
+       },
+       {"\nA fájl több részre osztott ZIP-archívum, nem Word dokumentum."}},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -259,6 +283,17 @@ TEST(DocxReaderFailureTest, FailsOnAFileWithoutReadPermission) {
   EXPECT_EQ(outcome.end, ChildEnd::kFailed) << outcome;
   EXPECT_EQ(outcome.message, "A Word dokumentum nem nyitható meg: " + path +
                                  "\nNincs jogosultságod a fájl olvasásához.");
+}
+
+// Some writers store small parts without compressing them; the reader takes them as they are.
+TEST(DocxReaderFailureTest, ReadsPartsStoredWithoutCompression) {
+  TempDir dir;
+  std::string path = DocxPackage::with_body(raw_table_xml(row_xml(text_cell_xml("tárolt"))))
+                         .set_form("word/document.xml", EntryForm::kStored)
+                         .set_form("_rels/.rels", EntryForm::kStored)
+                         .write(dir.file("stored.docx"));
+  std::vector<Table> expected = {{{"tárolt"}}};
+  EXPECT_EQ(read_docx_tables(path), expected);
 }
 
 TEST(DocxReaderFailureTest, FailsOnOpeningBeforeAnyTableIsRead) {
