@@ -1,6 +1,9 @@
 // The example catalogue of the README converts as the README shows.
 
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "testing/cli_test_support.h"
 
@@ -21,6 +24,22 @@ TEST_F(CliTest, TheExampleCatalogueConvertsWithItsNearMiss) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file("covers")),
                           std::filesystem::directory_iterator()),
             12);
+  // Each copy holds its picture's bytes, as the report pairs them.
+  std::istringstream lines(r.out);
+  std::string line;
+  int compared = 0;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> columns;
+    std::istringstream fields(line);
+    for (std::string field; std::getline(fields, field, '\t');) columns.push_back(field);
+    if (columns.size() != 6 || columns[0] == "táblázat") continue;
+    SCOPED_TRACE(line);
+    std::string original = read_file(examples + "/borítók/" + columns[2]);
+    EXPECT_FALSE(original.empty());
+    EXPECT_TRUE(read_file(file("covers/" + columns[3])) == original);
+    ++compared;
+  }
+  EXPECT_EQ(compared, 12);
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ if(PELKOR_TESTS)
     PELKOR_WINDOW_PATH="$<TARGET_FILE:pelkor-xml>")
   # The review's tests compare what the window writes with what the command line writes.
   add_dependencies(window_tests pelkor-xml pelkor-xml-cli)
-  # Each test starts its own Xvfb when there is no display (testing/xvfb.h). A Tk box that
+  # Each test starts its own Xvfb, whatever DISPLAY says (testing/xvfb.h). A Tk box that
   # was not answered waits forever; the timeout turns that into a failure.
   # Tcl/Tk keeps its allocations until the process ends, by design: no leak checking here.
   set(window_test_properties TIMEOUT 120)

@@ -1,6 +1,7 @@
 // Replays the inputs under testing/fuzz_regressions/ that once made a fuzzer find a fault, each
 // the way the fuzzer ran it, in a child process with a memory limit.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,14 +24,25 @@ std::string read_file(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+fs::path regressions_dir() { return fs::path(source_dir()) / "testing/fuzz_regressions"; }
+
+// The inputs kept for one fuzz target. Each must be named, with the reason it is kept, in the
+// folder's README: an input nobody can explain cannot be judged when it starts to fail.
 std::vector<fs::path> inputs_in(const std::string& folder) {
   std::vector<fs::path> inputs;
-  fs::path dir = fs::path(source_dir()) / "testing/fuzz_regressions" / folder;
-  if (!fs::is_directory(dir)) return inputs;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (entry.is_regular_file()) inputs.push_back(entry.path());
+  fs::path dir = regressions_dir() / folder;
+  if (fs::is_directory(dir)) {
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      if (entry.is_regular_file()) inputs.push_back(entry.path());
+    }
   }
   std::sort(inputs.begin(), inputs.end());
+  EXPECT_FALSE(inputs.empty()) << "no input kept in " << dir.string();
+  std::string reasons = read_file(regressions_dir() / "README.md");
+  for (const fs::path& input : inputs) {
+    std::string name = "`" + folder + "/" + input.filename().string() + "`";
+    EXPECT_NE(reasons.find(name), std::string::npos) << name << " has no reason in README.md";
+  }
   return inputs;
 }
 
@@ -51,7 +63,6 @@ TEST(FuzzRegressions, EveryInputEndsInAResultOrAFailure) {
     hostile::write_odt_content(odt, read_file(input));
     documents.emplace_back(input, odt);
   }
-  if (documents.empty()) GTEST_SKIP() << "no fuzzing findings kept";
 
   ChildLimits limits;
   limits.extra_memory = size_t{1} << 30;

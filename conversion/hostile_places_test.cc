@@ -185,4 +185,36 @@ TEST_F(Places, OutputNamingTheDocumentOrACoverLeavesThemAlone) {
   EXPECT_EQ(outcome.end, ChildEnd::kReturned) << outcome;
 }
 
+// An output named without a folder, or by a path that climbs out and back, is read against the
+// working directory: run from inside the cover folder, such a name still names an existing
+// picture there, and from the document's folder the document itself.
+TEST_F(Places, RelativeOutputNamesAreCheckedAgainstTheWorkingDirectory) {
+  add_cover();
+  std::string picture = dir_.touch("borítók/borito.jpg", "JPEG");
+  std::string document = read_file(docx_);
+  struct Case {
+    std::string working_dir, output;
+  } cases[] = {
+      {covers_, "borito.jpg"},
+      {covers_, "./borito.jpg"},
+      {covers_, "../borítók/borito.jpg"},
+      {dir_.path().string(), "konyvek.docx"},
+      {dir_.path().string(), "./konyvek.docx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.working_dir + " : " + c.output);
+    ChildOutcome outcome = run_limited(
+        [&] {
+          fs::current_path(c.working_dir);
+          return std::to_string(convert_catalogue(docx_, covers_, c.output));
+        },
+        {});
+    ASSERT_EQ(outcome.end, ChildEnd::kFailed) << outcome;
+    EXPECT_EQ(outcome.message.rfind("Az XML fájl nem hozható létre: " + c.output + "\n", 0), 0u)
+        << outcome;
+    EXPECT_EQ(read_file(picture), "JPEG");
+    EXPECT_EQ(read_file(docx_), document);
+  }
+}
+
 }  // namespace

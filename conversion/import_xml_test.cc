@@ -132,6 +132,47 @@ TEST(SaveXml, WritesTheTextAndReplacesALongerFile) {
   EXPECT_EQ(read_file(path), import_xml_text({}));
 }
 
+// A catalogue of thousands of books goes out in many pieces; every book must appear once, in
+// order, with nothing of an earlier piece repeated. The expectation is spelled out here rather
+// than taken from import_xml_text, so that a fault the two writers share still shows.
+TEST(SaveXml, ALargeCatalogueIsWrittenWholeAndInOrder) {
+  Books books;
+  std::string expected = kOpening;
+  for (int i = 0; i < 200; ++i) {
+    std::string n = std::to_string(i);
+    Book book;
+    book.author = "Szerző " + n;
+    book.title = "Cím " + n;
+    book.isbn = "978" + n;
+    book.description = "Leírás " + n + ": " + std::string(20000, static_cast<char>('a' + i % 26));
+    book.manu = "Kiadó " + n;
+    book.editi = n + ". kiadás";
+    book.image = "kep_" + n + ".jpg";
+    expected += "    <book>\n      <isbn>" + book.isbn + "</isbn>\n" +
+                "      <title><![CDATA[" + book.title + "]]></title>\n" +
+                "      <authors><![CDATA[" + book.author + "]]></authors>\n" +
+                "      <manufacturer><![CDATA[" + book.manu + "]]></manufacturer>\n" +
+                "      <edition><![CDATA[" + book.editi + "]]></edition>\n" +
+                "      <imageURL><![CDATA[/components/com_booklibrary/covers/" + book.image +
+                "]]></imageURL>\n" +
+                "      <language>English</language>\n" +
+                "      <comment><![CDATA[" + book.description + "]]></comment>\n" +
+                "      <published>1</published>\n      <approved>1</approved>\n    </book>\n";
+    books.push_back(std::move(book));
+  }
+  expected += kClosing;
+  ASSERT_GT(expected.size(), size_t{3} << 20);
+
+  TempDir dir;
+  std::string path = dir.file("import.xml");
+  save_xml(books, path);
+  std::string written = read_file(path);
+  ASSERT_EQ(written.size(), expected.size());
+  // Where the two first differ says more than a diff of megabytes.
+  auto [at, ignored] = std::mismatch(written.begin(), written.end(), expected.begin());
+  EXPECT_TRUE(at == written.end()) << "first difference at byte " << (at - written.begin());
+}
+
 TEST(SaveXml, RelativeNameWithSpacesIsWrittenIntoTheWorkingFolder) {
   TempDir dir;
   std::filesystem::path previous = std::filesystem::current_path();
@@ -209,12 +250,27 @@ TEST(SaveXml, UnopenableNamesFailWithTheirCauseAndTouchNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("nincs")));
 }
 
+// Root may write any file, so the writing runs in a child that gives up root; the file is the
+// only thing it may not write, its folder being open to it for reading.
 TEST(SaveXml, ExistingFileWithoutWritePermissionIsLeftUntouched) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
   TempDir dir;
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all |
+                                               std::filesystem::perms::others_read |
+                                               std::filesystem::perms::others_exec);
   std::string path = dir.touch("import.xml", "régi tartalom");
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-  EXPECT_THROW(save_xml({}, path), Failure);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::others_read);
+  ChildLimits limits;
+  limits.drop_to_user = kNobodyUser;
+  ChildOutcome outcome = run_limited(
+      [&] {
+        save_xml({}, path);
+        return std::string("written");
+      },
+      limits);
+  EXPECT_EQ(outcome.end, ChildEnd::kFailed) << outcome;
+  EXPECT_EQ(outcome.message,
+            "Az XML fájl nem hozható létre: " + path + "\nnincs hozzá jogosultság.");
   EXPECT_EQ(read_file(path), "régi tartalom");
 }
 

@@ -133,4 +133,27 @@ TEST_F(CoverCopiesTest, TheDestinationMustBeAFolder) {
   EXPECT_EQ(read_file(file), "szöveg");
 }
 
+// Real covers run to hundreds of kilobytes: each is copied whole, a copy already there counts as
+// the same file, and one that differs only far into the file is a conflict.
+TEST_F(CoverCopiesTest, LargeCoversAreCopiedAndComparedWhole) {
+  std::string ajto(400'000, '\0'), abigel(700'003, '\0');
+  for (size_t i = 0; i < ajto.size(); ++i) ajto[i] = static_cast<char>(i * 7 + i / 251);
+  for (size_t i = 0; i < abigel.size(); ++i) abigel[i] = static_cast<char>(i * 13 + i / 509);
+  picture("Az ajtó.jpg", ajto);
+  picture("Abigél.png", abigel);
+  Extraction e = matched({{"Az ajtó.jpg", "Az ajto.jpg"}, {"Abigél.png", "Abigel.png"}});
+  copy_covers(plan_cover_copies(e, images(), covers()));
+  EXPECT_TRUE(read_file(covers() + "/Az ajto.jpg") == ajto);
+  EXPECT_TRUE(read_file(covers() + "/Abigel.png") == abigel);
+
+  CoverCopyPlan again = plan_cover_copies(e, images(), covers());
+  EXPECT_TRUE(again.copies.empty());
+  EXPECT_EQ(again.already_there, 2u);
+
+  std::string changed = abigel;
+  changed[650'000] = static_cast<char>(changed[650'000] + 1);
+  dir_.touch("covers/Abigel.png", changed);
+  EXPECT_THROW(plan_cover_copies(e, images(), covers()), Failure);
+}
+
 }  // namespace

@@ -141,6 +141,11 @@ DocxPackage& DocxPackage::add(const std::string& name, const std::string& conten
   return *this;
 }
 
+DocxPackage& DocxPackage::set_form(const std::string& name, EntryForm form) {
+  forms_[name] = form;
+  return *this;
+}
+
 DocxPackage& DocxPackage::remove(const std::string& name) {
   parts_.erase(name);
   return *this;
@@ -170,11 +175,22 @@ std::string DocxPackage::write(const std::string& path) const {
   for (const auto* part : order) {
     zip_source_t* source =
         zip_source_buffer(archive, part->second.data(), part->second.size(), 0);
-    if (source == nullptr || zip_file_add(archive, part->first.c_str(), source,
-                                          ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+    zip_int64_t index = source == nullptr ? -1
+                                          : zip_file_add(archive, part->first.c_str(), source,
+                                                         ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
       zip_source_free(source);
       zip_discard(archive);
       throw std::runtime_error("zip_file_add failed for " + part->first);
+    }
+    auto form = forms_.find(part->first);
+    if (form != forms_.end()) {
+      try {
+        set_entry_form(archive, static_cast<uint64_t>(index), form->second);
+      } catch (...) {
+        zip_discard(archive);
+        throw;
+      }
     }
   }
   // The buffers stay alive until zip_close has written them.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/zip_writer.h"
+
 // Builds real .docx files for tests, written with libzip like any other zip.
 //
 // The quick forms:
@@ -42,6 +44,8 @@ class DocxPackage {
   // Adds or replaces a part; the content is stored as given (raw bytes).
   DocxPackage& add(const std::string& name, const std::string& content);
   DocxPackage& remove(const std::string& name);
+  // Keeps the part `name` stored or encrypted in the zip instead of deflated.
+  DocxPackage& set_form(const std::string& name, EntryForm form);
 
   // Points _rels/.rels at `target` (as written in the Target attribute) with the transitional
   // relationship type, and puts `document` under `part_name` (the entry name in the zip).
@@ -52,6 +56,7 @@ class DocxPackage {
 
  private:
   std::map<std::string, std::string> parts_;
+  std::map<std::string, EntryForm> forms_;
 };
 
 // The content of a _rels/.rels with one officeDocument relationship of type `type` to `target`.

@@ -56,8 +56,10 @@ void write_all(int fd, const std::string& text) {
                             int out) {
   set_limit(RLIMIT_CORE, 0, 0);
   set_limit(RLIMIT_CPU, limits.cpu_seconds, limits.cpu_seconds + 5);
-  // A child blocked on something (a pipe, a lock) uses no CPU; the alarm ends it as well.
-  ::alarm(limits.cpu_seconds * 4);
+  // A child blocked on something (a pipe, a lock) uses no CPU; the alarm ends it as well. On a
+  // loaded machine a child gets a fraction of a core, so a short CPU limit takes many times its
+  // length in wall time: the alarm never comes before two minutes.
+  ::alarm(std::max(limits.cpu_seconds * 4, 120u));
   if (limits.file_size > 0) {
     ::signal(SIGXFSZ, SIG_IGN);
     set_limit(RLIMIT_FSIZE, limits.file_size, limits.file_size);

@@ -29,6 +29,9 @@ struct ChildLimits {
   int drop_to_user = -1;
 };
 
+// Debian's user "nobody", for children that must give up root.
+inline constexpr int kNobodyUser = 65534;
+
 enum class ChildEnd {
   kReturned,    // the code returned; `message` is what it returned
   kFailed,      // the code threw a Failure; `message` is its text

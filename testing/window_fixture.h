@@ -17,7 +17,7 @@
 #include "window/app.h"
 #include "window/tcl_interp.h"
 
-// The real main window on an X display (Xvfb when there is none), with the recording desktop and
+// The real main window on an Xvfb display of its own, with the recording desktop and
 // its diagnostics captured. The working directory is a fresh folder holding the icon, unless a
 // test removes it before calling open().
 class WindowTest : public testing::Test {

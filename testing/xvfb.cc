@@ -58,8 +58,4 @@ class XvfbServer {
 
 }  // namespace
 
-void ensure_display() {
-  static bool has_display = std::getenv("DISPLAY") != nullptr;
-  if (has_display) return;
-  static XvfbServer server;
-}
+void ensure_display() { static XvfbServer server; }

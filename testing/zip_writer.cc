@@ -4,6 +4,8 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -166,13 +168,29 @@ void ZipWriter::check(bool ok, const std::string& what) {
   if (!ok) throw std::runtime_error(what + ": " + zip_strerror(archive_));
 }
 
-ZipWriter& ZipWriter::add(const std::string& name, const std::string& content) {
+void set_entry_form(zip* archive, uint64_t index, EntryForm form) {
+  bool ok = true;
+  switch (form) {
+    case EntryForm::kDeflated:
+      break;
+    case EntryForm::kStored:
+      ok = zip_set_file_compression(archive, index, ZIP_CM_STORE, 0) == 0;
+      break;
+    case EntryForm::kEncrypted:
+      ok = zip_file_set_encryption(archive, index, ZIP_EM_TRAD_PKWARE, kEntryPassword) == 0;
+      break;
+  }
+  if (!ok) throw std::runtime_error(std::string("entry form: ") + zip_strerror(archive));
+}
+
+ZipWriter& ZipWriter::add(const std::string& name, const std::string& content, EntryForm form) {
   const std::string& kept = contents_.emplace_back(content);
   zip_source_t* source = zip_source_buffer(archive_, kept.data(), kept.size(), 0);
   check(source != nullptr, "zip_source_buffer");
   zip_int64_t index = zip_file_add(archive_, name.c_str(), source, ZIP_FL_ENC_UTF_8);
   if (index < 0) zip_source_free(source);
   check(index >= 0, "zip_file_add " + name);
+  set_entry_form(archive_, static_cast<uint64_t>(index), form);
   return *this;
 }
 
@@ -191,4 +209,54 @@ void ZipWriter::close() {
   check(zip_close(archive_) == 0, "zip_close");
   archive_ = nullptr;
   contents_.clear();
+}
+
+namespace {
+
+std::string whole_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void replace_file(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  if (!out.flush()) throw std::runtime_error("cannot write " + path);
+}
+
+uint32_t little_endian(const std::string& bytes, size_t at, int size) {
+  uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+void put_16(std::string& bytes, size_t at, uint16_t value) {
+  bytes[at] = static_cast<char>(value & 0xff);
+  bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+}  // namespace
+
+void set_compression_method(const std::string& archive_path, const std::string& name,
+                            uint16_t method) {
+  std::string bytes = whole_file(archive_path);
+  for (size_t at = bytes.find("PK\x01\x02"); at != std::string::npos;
+       at = bytes.find("PK\x01\x02", at + 4)) {
+    size_t name_length = little_endian(bytes, at + 28, 2);
+    if (bytes.compare(at + 46, name_length, name) != 0) continue;
+    put_16(bytes, at + 10, method);
+    put_16(bytes, little_endian(bytes, at + 42, 4) + 8, method);
+    replace_file(archive_path, bytes);
+    return;
+  }
+  throw std::runtime_error("no entry " + name + " in " + archive_path);
+}
+
+void claim_multi_disk(const std::string& archive_path) {
+  std::string bytes = whole_file(archive_path);
+  size_t end = bytes.rfind("PK\x05\x06");
+  if (end == std::string::npos) throw std::runtime_error("no end record in " + archive_path);
+  put_16(bytes, end + 4, 1);  // the number of this disk
+  put_16(bytes, end + 6, 1);  // the disk where the central directory starts
+  replace_file(archive_path, bytes);
 }

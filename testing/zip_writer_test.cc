@@ -65,4 +65,35 @@ TEST(ZipWriter, HugeEntryStaysSmallOnDisk) {
   zip_discard(archive);
 }
 
+// Stored entries keep their bytes as they are; encrypted ones open only with the password.
+TEST(ZipWriter, StoredAndEncryptedEntries) {
+  TempDir dir;
+  std::string path = dir.file("forms.zip");
+  std::string text = "tárolt és titkos szöveg, " + std::string(3000, 'a');
+  ZipWriter writer(path);
+  writer.add("stored.txt", text, EntryForm::kStored).add("secret.txt", text, EntryForm::kEncrypted);
+  writer.close();
+
+  EXPECT_EQ(read_entry(path, "stored.txt"), text);
+  EXPECT_EQ(read_entry(path, "secret.txt").rfind("fopen failed", 0), 0u);
+
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+  ASSERT_NE(archive, nullptr);
+  zip_stat_t stored, secret;
+  ASSERT_EQ(zip_stat(archive, "stored.txt", 0, &stored), 0);
+  ASSERT_EQ(zip_stat(archive, "secret.txt", 0, &secret), 0);
+  EXPECT_EQ(stored.comp_method, ZIP_CM_STORE);
+  EXPECT_EQ(stored.comp_size, text.size());
+  EXPECT_EQ(secret.encryption_method, ZIP_EM_TRAD_PKWARE);
+  zip_file_t* file = zip_fopen_encrypted(archive, "secret.txt", 0, kEntryPassword);
+  ASSERT_NE(file, nullptr) << zip_strerror(archive);
+  std::string content(text.size() + 1, '\0');
+  EXPECT_EQ(zip_fread(file, content.data(), content.size()), static_cast<zip_int64_t>(text.size()));
+  content.resize(text.size());
+  EXPECT_EQ(content, text);
+  zip_fclose(file);
+  zip_discard(archive);
+}
+
 }  // namespace

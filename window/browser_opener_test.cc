@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -16,6 +17,40 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// One process's entry in /proc: whether it is there, its state letter and its parent.
+struct ProcessEntry {
+  bool exists = false;
+  char state = '?';
+  pid_t parent = 0;
+};
+
+ProcessEntry process_entry(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) return {};
+  // The name in parentheses may hold spaces; the fields after it do not.
+  size_t name_end = line.rfind(')');
+  if (name_end == std::string::npos) return {};
+  std::istringstream rest(line.substr(name_end + 1));
+  ProcessEntry entry;
+  rest >> entry.state >> entry.parent;
+  entry.exists = static_cast<bool>(rest);
+  return entry;
+}
+
+// Every process whose parent is this one, running or ended and unwaited.
+std::set<pid_t> children_of_this_process() {
+  std::set<pid_t> children;
+  for (const auto& item : fs::directory_iterator("/proc")) {
+    std::string name = item.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    pid_t pid = std::stoi(name);
+    ProcessEntry entry = process_entry(pid);
+    if (entry.exists && entry.parent == getpid()) children.insert(pid);
+  }
+  return children;
+}
 
 // Puts a stand-in `xdg-open` first on PATH that records its arguments and its own process id.
 class BrowserOpenerTest : public testing::Test {
@@ -69,32 +104,42 @@ TEST_F(BrowserOpenerTest, FileIsOneAbsolutePath) {
   EXPECT_FALSE(fs::exists(dir.file("pwned")));
 }
 
+// The opener must not stay our child: it runs as long as the browser does, and a child that ends
+// unwaited stays behind as our zombie. It may end as a zombie of whichever process adopted it
+// (a container's init need not reap); the test waits for its end, not for its entry to go.
 TEST_F(BrowserOpenerTest, LeavesNoZombie) {
+  std::set<pid_t> before = children_of_this_process();
   open_in_browser("https://pelkor.hu/");
+  EXPECT_EQ(children_of_this_process(), before) << "a child of open_in_browser is still ours";
   std::string record = wait_for_record();
+  ASSERT_FALSE(record.empty()) << "the stand-in xdg-open left no record in "
+                               << dir.file("record") << ": it did not run";
   pid_t opener = std::stoi(record);
-  // The opener is not our child: once it ends, its process entry goes without our waiting. A child
-  // of ours would stay behind as a zombie whose parent is this process.
-  std::string stat_path = "/proc/" + std::to_string(opener) + "/stat";
-  for (int i = 0; i < 500 && fs::exists(stat_path); ++i) {
-    std::ifstream stat(stat_path);
-    std::string pid, name, state;
-    pid_t parent = 0;
-    stat >> pid >> name >> state >> parent;
-    if (stat) {
-      EXPECT_NE(parent, getpid());
-    }
+  for (int i = 0; i < 1000; ++i) {
+    ProcessEntry entry = process_entry(opener);
+    if (!entry.exists) break;
+    EXPECT_NE(entry.parent, getpid()) << "the opener is a child of this process";
+    if (entry.state == 'Z' || entry.parent == getpid()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_FALSE(fs::exists(stat_path));
+  EXPECT_EQ(children_of_this_process(), before);
 }
 
+// Without an opener on PATH nothing happens: no failure, no output, and no process left behind.
 TEST(BrowserOpenerWithoutOpenerTest, ReturnsQuietly) {
   const char* old = std::getenv("PATH");
   std::string saved = old ? old : "";
   setenv("PATH", "/nonexistent", 1);
-  open_in_browser("https://pelkor.hu/");
+  std::set<pid_t> before = children_of_this_process();
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_NO_THROW(open_in_browser("https://pelkor.hu/"));
+  std::string out = testing::internal::GetCapturedStdout();
+  std::string err = testing::internal::GetCapturedStderr();
   setenv("PATH", saved.c_str(), 1);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(children_of_this_process(), before);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "base/failure.h"
 #include "testing/docx_builder.h"
+#include "testing/limited_child.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -220,6 +221,30 @@ TEST(DocxReaderFailureTest, NamesThePathAndTheCause) {
          return path;
        },
        {"sérült", "word/document.xml"}},
+      {"main part compressed by a method the reader does not know",
+       [ok_body](const TempDir& d) {
+         std::string path = DocxPackage::with_body(ok_body)
+                                .set_form("word/document.xml", EntryForm::kStored)
+                                .write(d.file("method.docx"));
+         set_compression_method(path, "word/document.xml", 6);  // PKZIP 1's implode
+         return path;
+       },
+       {"\nA dokumentum egy része (word/document.xml) olyan tömörítési eljárással készült, amelyet "
+        "a program nem ismer.\n"}},
+      {"encrypted main part",
+       [ok_body](const TempDir& d) {
+         return DocxPackage::with_body(ok_body)
+             .set_form("word/document.xml", EntryForm::kEncrypted)
+             .write(d.file("encrypted.docx"));
+       },
+       {"\nA dokumentum egy része (word/document.xml) titkosítva van.\n"}},
+      {"zip split over several disks",
+       [ok_body](const TempDir& d) {
+         std::string path = write_docx_with_body(d.file("disks.docx"), ok_body);
+         claim_multi_disk(path);
+         return path;
+       },
+       {"\nA fájl több részre osztott ZIP-archívum, nem Word dokumentum."}},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,19 +263,37 @@ TEST(DocxReaderFailureTest, NamesThePathAndTheCause) {
   }
 }
 
+// Root reads every file, so the reading runs in a child that gives up root; the folder is open to
+// everyone, so that only the file's own permission stands in the way.
 TEST(DocxReaderFailureTest, FailsOnAFileWithoutReadPermission) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   TempDir dir;
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all |
+                                               std::filesystem::perms::others_read |
+                                               std::filesystem::perms::others_exec);
   std::string path = write_docx(dir.file("locked.docx"), {{{"a"}}});
   std::filesystem::permissions(path, std::filesystem::perms::none);
-  try {
-    read_docx_tables(path);
-    ADD_FAILURE() << "no failure";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(std::string(failure.what()),
-              "A Word dokumentum nem nyitható meg: " + path +
-                  "\nNincs jogosultságod a fájl olvasásához.");
-  }
+  ChildLimits limits;
+  limits.drop_to_user = kNobodyUser;
+  ChildOutcome outcome = run_limited(
+      [&] {
+        read_docx_tables(path);
+        return std::string("no failure");
+      },
+      limits);
+  EXPECT_EQ(outcome.end, ChildEnd::kFailed) << outcome;
+  EXPECT_EQ(outcome.message, "A Word dokumentum nem nyitható meg: " + path +
+                                 "\nNincs jogosultságod a fájl olvasásához.");
+}
+
+// Some writers store small parts without compressing them; the reader takes them as they are.
+TEST(DocxReaderFailureTest, ReadsPartsStoredWithoutCompression) {
+  TempDir dir;
+  std::string path = DocxPackage::with_body(raw_table_xml(row_xml(text_cell_xml("tárolt"))))
+                         .set_form("word/document.xml", EntryForm::kStored)
+                         .set_form("_rels/.rels", EntryForm::kStored)
+                         .write(dir.file("stored.docx"));
+  std::vector<Table> expected = {{{"tárolt"}}};
+  EXPECT_EQ(read_docx_tables(path), expected);
 }
 
 TEST(DocxReaderFailureTest, FailsOnOpeningBeforeAnyTableIsRead) {
