@@ -3,7 +3,7 @@
 # Packages that every build needs.
 PELKOR_BUILD_PACKAGES=(
   g++ cmake make pkg-config
-  libzip-dev libexpat1-dev libicu-dev
+  libzip-dev libisal-dev libexpat1-dev libicu-dev
   tcl8.6-dev tk8.6-dev
   googletest libgtest-dev
 )

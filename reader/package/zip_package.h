@@ -11,6 +11,12 @@
 
 #include "reader/document_failure.h"
 
+// How a deflated entry is inflated. ISA-L is two to three times as fast as zlib and gives the
+// same bytes for every sound entry; on damaged data it may stop at another place than zlib, or not
+// at all where zlib does and leave the CRC to tell. libzip's zlib is the authority on what damage
+// is reported.
+enum class Inflation { kZlib, kFast };
+
 // The zip container of a document, read through libzip. Every libzip error becomes a Failure in
 // the reader's words, naming the document's path.
 class ZipPackage {
@@ -35,9 +41,14 @@ class ZipPackage {
   // Inflates the entry and passes its bytes on in chunks as they come. A CRC mismatch or damaged
   // data is found at the latest when the last chunk has been read.
   void read(uint64_t index, const std::string& name,
-            const std::function<void(const char* data, size_t size)>& sink) const;
+            const std::function<void(const char* data, size_t size)>& sink,
+            Inflation inflation = Inflation::kZlib) const;
 
  private:
+  // read() for an entry stored with deflate and not encrypted: the common case, inflated fast.
+  void read_deflated(uint64_t index, const std::string& name, uint32_t crc,
+                     const std::function<void(const char* data, size_t size)>& sink) const;
+
   std::string path_;
   DocumentFormat format_;
   zip_t* archive_ = nullptr;
