@@ -1,6 +1,14 @@
 #include "conversion/background_matcher.h"
 
+#include <algorithm>
 #include <utility>
+
+namespace {
+
+// Titles come far faster than they are matched; a batch this size costs one lock and one wake.
+constexpr size_t kBatchTitles = 32;
+
+}  // namespace
 
 BackgroundMatcher::BackgroundMatcher(std::function<std::vector<std::string>()> list,
                                      bool stop_at_first_miss)
@@ -13,22 +21,24 @@ BackgroundMatcher::~BackgroundMatcher() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     closed_ = true;
-    waiting_.clear();
   }
   wake_.notify_all();
   if (thread_.joinable()) thread_.join();
 }
 
 void BackgroundMatcher::add(std::string title) {
-  bool first;
+  filling_.push_back(std::move(title));
+  if (filling_.size() >= kBatchTitles) publish();
+}
+
+void BackgroundMatcher::publish() {
+  if (filling_.empty()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (closed_) return;
-    first = waiting_.empty();
-    waiting_.push_back(std::move(title));
+    if (!closed_) batches_.push_back(Batch{std::move(filling_), {}});
   }
-  // Titles come far faster than one is matched: waking the thread once per batch is enough.
-  if (first) wake_.notify_one();
+  filling_.clear();
+  wake_.notify_one();
 }
 
 bool BackgroundMatcher::stopped() {
@@ -37,6 +47,7 @@ bool BackgroundMatcher::stopped() {
 }
 
 const CoverMatcher& BackgroundMatcher::finish() {
+  publish();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     closed_ = true;
@@ -44,43 +55,63 @@ const CoverMatcher& BackgroundMatcher::finish() {
   wake_.notify_all();
   thread_.join();
   if (error_) std::rethrow_exception(error_);
+  // Up to the first batch left unmatched or cut short by a miss, which holds the first miss.
+  for (Batch& batch : batches_) {
+    matches_.insert(matches_.end(), batch.matches.begin(), batch.matches.end());
+    if (batch.matches.size() < batch.titles.size()) break;
+  }
   return *matcher_;
 }
 
 void BackgroundMatcher::run(const std::function<std::vector<std::string>()>& list) {
   try {
     CoverMatcher matcher(list());
-    std::vector<std::string> batch;
-    bool stopped_here = false;
-    while (true) {
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [&] { return closed_ || !waiting_.empty(); });
-        if (waiting_.empty()) break;
-        batch.swap(waiting_);
-      }
-      for (const std::string& title : batch) {
-        if (abandoned_) return;
-        matches_.push_back(matcher.match(title));
-        if (!matches_.back() && stop_at_first_miss_) {
-          stop();
-          stopped_here = true;
-          break;
-        }
-      }
-      batch.clear();
-      if (stopped_here) break;
-    }
+    std::thread second;
+    if (std::thread::hardware_concurrency() > 1)
+      second = std::thread([&] { match_batches(matcher); });
+    match_batches(matcher);
+    if (second.joinable()) second.join();
     matcher_.emplace(std::move(matcher));
   } catch (...) {
-    error_ = std::current_exception();
-    stop();
+    stop(std::current_exception());
   }
 }
 
-void BackgroundMatcher::stop() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  stopped_ = true;
-  closed_ = true;
-  waiting_.clear();
+void BackgroundMatcher::match_batches(const CoverMatcher& matcher) {
+  try {
+    while (true) {
+      size_t taken;
+      Batch* batch;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [&] { return closed_ || next_batch_ < batches_.size(); });
+        if (next_batch_ >= batches_.size() || next_batch_ > last_needed_) return;
+        taken = next_batch_++;
+        batch = &batches_[taken];
+      }
+      for (const std::string& title : batch->titles) {
+        if (abandoned_) return;
+        batch->matches.push_back(matcher.match(title));
+        if (!batch->matches.back() && stop_at_first_miss_) {
+          std::lock_guard<std::mutex> lock(mutex_);
+          last_needed_ = std::min(last_needed_, taken);
+          stopped_ = true;
+          break;
+        }
+      }
+    }
+  } catch (...) {
+    stop(std::current_exception());
+  }
+}
+
+void BackgroundMatcher::stop(std::exception_ptr error) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopped_ = true;
+    closed_ = true;
+    last_needed_ = 0;
+    if (error && !error_) error_ = error;
+  }
+  wake_.notify_all();
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -14,47 +15,61 @@
 
 #include "matching/cover_matcher.h"
 
-// Matches titles against the cover folder on a second thread while the document is still being
-// read, so that reading and matching share the two cores. The folder is listed and its names
-// folded on that thread too. Titles are matched in the order they are added, each exactly as
-// CoverMatcher::match would on the calling thread.
+// Matches titles against the cover folder on other threads while the document is still being
+// read, so that reading and matching share the processors. The folder is listed and its names
+// folded there too. Each title is matched exactly as CoverMatcher::match would on the calling
+// thread; titles go out in batches, two threads match batches side by side, and the results come
+// back in the order the titles were added.
 class BackgroundMatcher {
  public:
-  // `list` gives the folder's names; it runs on the second thread. With `stop_at_first_miss`, the
-  // titles after the first one that finds no cover are not matched: a run that fails there needs
-  // none of them.
+  // `list` gives the folder's names; it runs on a matching thread. With `stop_at_first_miss`, the
+  // titles after the first one that finds no cover need not be matched: a run that fails there
+  // needs none of them.
   BackgroundMatcher(std::function<std::vector<std::string>()> list, bool stop_at_first_miss);
-  // Stops the thread, unmatched titles and all, when the run ends early.
+  // Stops the threads, unmatched titles and all, when the run ends early.
   ~BackgroundMatcher();
   BackgroundMatcher(const BackgroundMatcher&) = delete;
   BackgroundMatcher& operator=(const BackgroundMatcher&) = delete;
 
   void add(std::string title);
 
-  // The thread matches no more titles: one found no cover (with `stop_at_first_miss`), or listing
-  // the folder failed. Titles added after that are dropped.
+  // No more titles are matched: one found no cover (with `stop_at_first_miss`), or listing the
+  // folder failed. Titles added after that are dropped.
   bool stopped();
 
-  // Waits until every title added is matched (or the thread has stopped) and gives the
-  // matcher; its matches are those of the titles in the order added. An exception thrown on the
-  // second thread, such as `list` failing, is thrown here.
+  // Waits until every title added is matched (or matching has stopped) and gives the matcher.
+  // An exception thrown on a matching thread, such as `list` failing, is thrown here.
   const CoverMatcher& finish();
+  // The matches of the titles in the order added; after a stop, those up to the first miss.
   const std::vector<std::optional<CoverMatch>>& matches() const { return matches_; }
 
  private:
+  // Titles handed out together, and their matches once a thread has made them.
+  struct Batch {
+    std::vector<std::string> titles;
+    std::vector<std::optional<CoverMatch>> matches;
+  };
+
   void run(const std::function<std::vector<std::string>()>& list);
-  void stop();
+  void match_batches(const CoverMatcher& matcher);
+  void publish();  // hands the titles added so far to the threads
+  void stop(std::exception_ptr error = nullptr);
 
   const bool stop_at_first_miss_;
+  std::vector<std::string> filling_;  // added by the caller, not yet handed out
+
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::vector<std::string> waiting_;  // added, not yet taken by the thread
-  bool closed_ = false;               // no more titles will come, or the run is over
+  std::deque<Batch> batches_;  // growing at the end never moves a batch a thread is matching
+  size_t next_batch_ = 0;      // the first batch no thread has taken
+  size_t last_needed_ = SIZE_MAX;  // after a miss: the batch that holds it
+  bool closed_ = false;            // no more titles will come, or the run is over
   bool stopped_ = false;
-  std::atomic<bool> abandoned_ = false;  // the run is over: drop the titles still in hand
   std::exception_ptr error_;
+  std::atomic<bool> abandoned_ = false;  // the run is over: drop the titles still in hand
+
   std::optional<CoverMatcher> matcher_;
-  std::vector<std::optional<CoverMatch>> matches_;  // written by the thread until it ends
+  std::vector<std::optional<CoverMatch>> matches_;
   std::thread thread_;
 };
 
