@@ -100,6 +100,30 @@ TEST(FastInflation, DamagedMainPartFailsAsWithZlib) {
   EXPECT_GT(failed, 60);
 }
 
+// From a point on (3 GiB, where ISA-L's 32-bit count of its output is still far from wrapping)
+// zlib goes on where ISA-L stopped; the bytes on either side of the seam are the part's own.
+TEST(FastInflation, ZlibGoesOnWhereIsalStopped) {
+  std::mt19937 random(5);
+  std::string text(300000, 'x');
+  for (char& c : text) c = "abcdefgh ijklmnop"[random() % 17];
+  TempDir dir;
+  std::string path =
+      write_docx_with_body(dir.file("long.docx"), raw_table_xml(row_xml(text_cell_xml(text))));
+  ZipPackage package(path);
+  uint64_t index = *package.find("word/document.xml");
+  std::string whole;
+  package.read(index, "word/document.xml", [&](const char* d, size_t n) { whole.append(d, n); });
+  ASSERT_GT(whole.size(), 300000u);
+  for (uint64_t limit : {0, 1, 65535, 65536, 65537, 200000, 1 << 30}) {
+    SCOPED_TRACE(limit);
+    package.set_fast_inflation_limit(limit);
+    std::string read;
+    package.read(index, "word/document.xml", [&](const char* d, size_t n) { read.append(d, n); },
+                 Inflation::kFast);
+    EXPECT_TRUE(read == whole) << read.size() << " bytes against " << whole.size();
+  }
+}
+
 // A failure thrown by the visitor is the one that ends the reading, not the damage found after it.
 TEST(FastInflation, TheVisitorsOwnFailurePassesAtOnce) {
   TempDir dir;

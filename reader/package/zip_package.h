@@ -32,6 +32,9 @@ class ZipPackage {
   // it holds, that is what it is called.
   void set_format(DocumentFormat format) { format_ = format; }
 
+  // Moves the point from which zlib goes on where ISA-L stopped, so that tests reach it.
+  void set_fast_inflation_limit(uint64_t bytes) { fast_inflation_limit_ = bytes; }
+
   // The entry named `name`. Part names are case-insensitive, so a name that differs only in case
   // is taken when there is no exact match; so is one stored with a leading "/" or with "\\" as
   // separator. Names are compared as stored in the central directory; a Unicode path extra field
@@ -46,11 +49,15 @@ class ZipPackage {
 
  private:
   // read() for an entry stored with deflate and not encrypted: the common case, inflated fast.
-  void read_deflated(uint64_t index, const std::string& name, uint32_t crc,
-                     const std::function<void(const char* data, size_t size)>& sink) const;
+  // Returns how many bytes were passed on when the rest is left to libzip, nothing when done.
+  std::optional<uint64_t> read_deflated(
+      uint64_t index, const std::string& name, uint32_t crc,
+      const std::function<void(const char* data, size_t size)>& sink) const;
 
   std::string path_;
   DocumentFormat format_;
+  // ISA-L counts its output in 32 bits; from here on zlib takes over. Lower only in tests.
+  uint64_t fast_inflation_limit_ = uint64_t{3} << 30;
   zip_t* archive_ = nullptr;
 };
 
