@@ -117,7 +117,8 @@ class BookTableReader : public TableVisitor {
     }
     std::optional<IsbnMarker> marker = find_isbn_marker(text);
     if (!marker) {
-      isbn_failures_.push_back({out_.books.size(), isbn_failure(table_count_, current_book_title_)});
+      isbn_failures_.push_back(
+          {out_.books.size(), isbn_failure(table_count_, current_book_title_)});
       if (!collect_problems_) failed_ = true;
       return;
     }

@@ -76,7 +76,8 @@ TEST(FastInflation, DamagedMainPartFailsAsWithZlib) {
   size_t local = sound.rfind("PK\x03\x04", sound.find("word/document.xml"));
   auto le = [&](size_t at, int bytes) {
     size_t value = 0;
-    for (int k = bytes - 1; k >= 0; --k) value = value << 8 | static_cast<unsigned char>(sound[at + k]);
+    for (int k = bytes - 1; k >= 0; --k)
+      value = value << 8 | static_cast<unsigned char>(sound[at + k]);
     return value;
   };
   size_t data = local + 30 + le(local + 26, 2) + le(local + 28, 2);
