@@ -41,12 +41,30 @@ std::u32string decompose_canonical(std::u32string_view text) {
   return from_icu(out);
 }
 
+std::u32string compose_canonical(std::u32string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+  if (U_FAILURE(status)) return std::u32string(text);  // ICU's data is built in; not expected
+  icu::UnicodeString out = nfc->normalize(to_icu(text), status);
+  if (U_FAILURE(status)) return std::u32string(text);
+  return from_icu(out);
+}
+
 bool is_nonspacing_mark(char32_t c) {
   return u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK;
 }
 
 bool is_decimal_digit(char32_t c) {
   return u_charType(static_cast<UChar32>(c)) == U_DECIMAL_DIGIT_NUMBER;
+}
+
+int decimal_digit_value(char32_t c) {
+  if (!is_decimal_digit(c)) return -1;
+  return u_charDigitValue(static_cast<UChar32>(c));
+}
+
+bool is_letter_or_decimal_digit(char32_t c) {
+  return u_isalpha(static_cast<UChar32>(c)) || is_decimal_digit(c);
 }
 
 std::string unicode_version() {

@@ -12,11 +12,21 @@ std::u32string to_lower_full(std::u32string_view text);
 // Canonical decomposition (NFD).
 std::u32string decompose_canonical(std::u32string_view text);
 
+// Canonical composition (NFC).
+std::u32string compose_canonical(std::u32string_view text);
+
 // General category Mn.
 bool is_nonspacing_mark(char32_t c);
 
 // General category Nd: any decimal digit, full-width ones included.
 bool is_decimal_digit(char32_t c);
+
+// The numeric value (0 to 9) of a character of general category Nd, whatever its script; -1 for
+// any other character.
+int decimal_digit_value(char32_t c);
+
+// General category L (any letter) or Nd.
+bool is_letter_or_decimal_digit(char32_t c);
 
 // The Unicode version of the character data this build uses, such as "15.0".
 std::string unicode_version();

@@ -50,11 +50,12 @@ TEST_F(CliCheckTest, ReportsEveryProblemOfTheDocumentAndWritesNothing) {
   r = run({"--check", "--report", "konyvek.docx", "képek"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, std::string(kHeader) +
-                       "1\tAz ajtó\tAjtó.jpg\tAjto.jpg\tstem in title\t111\n"
-                       "2\tTüskevár\t\t\tnone\t222\n"
-                       "3\tAbigél\tAbigél (borító).png\tAbigel borito.png\ttitle in stem\t\n"
+                       "1\tAz ajtó\tAjtó.jpg\tAjto.jpg\tfájlnév a címben\t111 (kétes)\n"
+                       "2\tTüskevár\t\t\tnone\t222 (kétes)\n"
+                       "3\tAbigél\tAbigél (borító).png\tAbigel borito.png\tcím a fájlnévben\t\n"
                        "4\tSorstalanság\t\t\tnone\t\n"
-                       "6\tAz aranyember\tAz arany ember.jpg\tAz arany ember.jpg\t0.9630\t555\n");
+                       "6\tAz aranyember\tAz arany ember.jpg\tAz arany ember.jpg\t0,9630\t"
+                       "555 (kétes)\n");
 }
 
 TEST_F(CliCheckTest, ACleanDocumentGivesTheNumberOfBooks) {
@@ -69,15 +70,17 @@ TEST_F(CliCheckTest, ACleanDocumentGivesTheNumberOfBooks) {
 
 TEST_F(CliCheckTest, ReportFollowsTheSummaryOfANormalRun) {
   write_document({book_table("Szabó Magda", "Az ajtó", "Emerenc. ISBN: 111"),
-                  book_table("Szabó Magda", "Abigél", "Vitay Georgina. ISBN: 333"),
+                  book_table("Szabó Magda", "Abigél", "Vitay Georgina. ISBN: 978-963-415-215-6"),
                   book_table("Jókai Mór", "Az aranyember", "Tímár Mihály. ISBN: 555")});
   ProgramResult r = run({"--report", "konyvek.docx", "képek"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "Sikeresen generálva: import.xml\n3 könyv feldolgozva.\n" +
                        std::string(kHeader) +
-                       "1\tAz ajtó\tAjtó.jpg\tAjto.jpg\tstem in title\t111\n"
-                       "2\tAbigél\tAbigél (borító).png\tAbigel borito.png\ttitle in stem\t333\n"
-                       "3\tAz aranyember\tAz arany ember.jpg\tAz arany ember.jpg\t0.9630\t555\n");
+                       "1\tAz ajtó\tAjtó.jpg\tAjto.jpg\tfájlnév a címben\t111 (kétes)\n"
+                       "2\tAbigél\tAbigél (borító).png\tAbigel borito.png\tcím a fájlnévben\t"
+                       "9789634152156\n"
+                       "3\tAz aranyember\tAz arany ember.jpg\tAz arany ember.jpg\t0,9630\t"
+                       "555 (kétes)\n");
   EXPECT_TRUE(fs::exists(file("import.xml")));
 }
 

@@ -19,7 +19,7 @@ Book expected_book(std::string author, std::string title, std::string isbn,
 class CliConvertTest : public CliTest {
  protected:
   void SetUp() override {
-    write_document({book_table("Szabó Magda", "Az ajtó", "Emerenc története. ISBN: 9789630797309",
+    write_document({book_table("Szabó Magda", "Az ajtó", "Emerenc története. ISBN: 9789630797306",
                                "Európa", "12. kiadás"),
                     book_table(" Fekete István ", "Tüskevár", "Nyár a nádasban.\nISBN:\n963 12")});
     cover("Az ajtó - Szabó Magda.jpg");
@@ -33,7 +33,7 @@ TEST_F(CliConvertTest, PrintsTheSummaryAndWritesTheImportFile) {
   EXPECT_EQ(r.out, "Sikeresen generálva: import.xml\n2 könyv feldolgozva.\n");
   EXPECT_EQ(r.err, "");
   Books books = {
-      expected_book("Szabó Magda", "Az ajtó", "9789630797309", "Emerenc története.", "Európa",
+      expected_book("Szabó Magda", "Az ajtó", "9789630797306", "Emerenc története.", "Európa",
                     "12. kiadás", "Az ajto - Szabo Magda.jpg"),
       expected_book("Fekete István", "Tüskevár", "963", "Nyár a nádasban.", "", "",
                     "Tuskevar 1957.JPG"),
@@ -112,6 +112,52 @@ TEST_F(CliConvertTest, UsageErrorsExitWithTwoAndHelpWithZero) {
   ProgramResult version = run({"--version"});
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.out, "pelkor-xml-cli 1.0\n");
+}
+
+}  // namespace
+
+namespace {
+
+// One folder for everything: the catalogue, its pictures, and what the runs write. A second run
+// meets the import file and the page of the first among the pictures and takes neither.
+TEST_F(CliTest, OneFolderForEverythingConvertsAgainAlike) {
+  dir_.touch("minden/Az ajtó - Szabó Magda.jpg", "kép");
+  dir_.touch("minden/Tüskevár 1957.JPG", "kép");
+  write_docx(file("minden/katalogus.docx"),
+             {book_table("Szabó Magda", "Az ajtó", "ISBN: 978-963-07-9730-6"),
+              book_table("Fekete István", "Tüskevár", "ISBN: 963 11 1234 9"),
+              book_table("Ismeretlen", "Import", "ISBN: 1")});
+  std::string first_xml;
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    ProgramResult r = run({"--check", "minden/katalogus.docx", "minden"});
+    EXPECT_EQ(r.exit_code, 1) << "the third book has no cover, whatever lies in the folder";
+    EXPECT_NE(r.err.find("'Import'"), std::string::npos) << r.err;
+    write_docx(file("minden/katalogus.docx"),
+               {book_table("Szabó Magda", "Az ajtó", "ISBN: 978-963-07-9730-6"),
+                book_table("Fekete István", "Tüskevár", "ISBN: 963 11 1234 9")});
+    r = run({"-o", "minden/import.xml", "--report-html", "minden/borítók.html",
+             "minden/katalogus.docx", "minden"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::string xml = read_text_file(file("minden/import.xml"));
+    EXPECT_NE(xml.find("9789630797306"), std::string::npos);
+    EXPECT_NE(xml.find("9631112349"), std::string::npos);
+    if (round == 1) first_xml = xml;
+    EXPECT_EQ(xml, first_xml);
+    write_docx(file("minden/katalogus.docx"),
+               {book_table("Szabó Magda", "Az ajtó", "ISBN: 978-963-07-9730-6"),
+                book_table("Fekete István", "Tüskevár", "ISBN: 963 11 1234 9"),
+                book_table("Ismeretlen", "Import", "ISBN: 1")});
+  }
+  // A picture-named output there would be a cover of the next run.
+  write_docx(file("minden/katalogus.docx"),
+             {book_table("Szabó Magda", "Az ajtó", "ISBN: 978-963-07-9730-6")});
+  ProgramResult r = run({"-o", "minden/import.png", "minden/katalogus.docx", "minden"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "Az XML fájl nem hozható létre: minden/import.png\nképnevű fájl nem kerülhet "
+                   "a képek mappájába; válassz más nevet.\n");
+  EXPECT_FALSE(fs::exists(file("minden/import.png")));
 }
 
 }  // namespace

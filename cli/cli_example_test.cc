@@ -14,8 +14,8 @@ TEST_F(CliTest, TheExampleCatalogueConvertsWithItsNearMiss) {
   EXPECT_TRUE(r.out.starts_with("Sikeresen generálva: katalogus.xml\n12 könyv feldolgozva.\n"
                                 "12 borítókép átmásolva ide: covers\n"))
       << r.out;
-  EXPECT_NE(r.out.find("\n7\tAz aranyember\tAz arany ember.jpg\tAz arany ember.jpg\t0.9630\t"
-                       "9789632279155\n"),
+  EXPECT_NE(r.out.find("\n7\tAz aranyember\tAz arany ember.jpg\tAz arany ember.jpg\t0,9630\t"
+                       "9789632279152\n"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file("covers")),

@@ -54,6 +54,8 @@ class HtmlReportRun : public ::testing::Test {
     picture("Kis \"Vakond\" & <script>.png", kPng + "vakond");
     picture("Sorstalanság.JPEG", kJpeg + "sorstalanság");  // extensions in any case
     picture("Thumbs.db", "no picture");
+    picture("._Anna.JPG", "macOS companion");  // would be taken for "Édes Anna" if a candidate
+    picture(".rejtett.png", kPng + "hidden");
     fs::create_directory(fs::path(covers_) / "régi");
     fs::create_directory(dir_.path() / "out");
   }
@@ -64,13 +66,13 @@ class HtmlReportRun : public ::testing::Test {
 
   std::string catalogue(bool with_problems) {
     std::vector<TableTexts> tables = {
-        book_table("Szabó Magda", "Az ajtó", "9789631433282"),
-        book_table("Kosztolányi Dezső", "Édes Anna", "9789632276543"),
-        book_table("Jókai Mór", "Kőszívű ember fiai", "9789632279636"),
-        book_table("Fekete István", "Tüskevár", "9789634150155"),
+        book_table("Szabó Magda", "Az ajtó", "9789631433289"),
+        book_table("Kosztolányi Dezső", "Édes Anna", "9789632276540"),
+        book_table("Jókai Mór", "Kőszívű ember fiai", "9789632279633"),
+        book_table("Fekete István", "Tüskevár", "9789634150152"),
         book_table("Ismeretlen", "Kis lovak útja", "1234"),
-        book_table("Gárdonyi Géza", "Egri csillagok I.", "9789634152159"),
-        book_table("Gárdonyi Géza", "Egri csillagok II.", "9789634152160"),
+        book_table("Gárdonyi Géza", "Egri csillagok I.", "9789634152156"),
+        book_table("Gárdonyi Géza", "Egri csillagok II.", "9789634152163"),
         book_table(kHostileAuthor, kHostileTitle, "42"),
     };
     if (with_problems) {
@@ -92,18 +94,19 @@ class HtmlReportRun : public ::testing::Test {
 
   static std::vector<ExpectedRow> strong_and_weak_rows() {
     return {
-        {"1", "Az ajtó", "Az ajtó #1%.png", "Az ajto 1.png", "title in stem", {}},
-        {"2", "Édes Anna", "Anna.JPG", "Anna.JPG", "stem in title", {}},
-        {"3", "Kőszívű ember fiai", "koszivu_ember.jpg", "koszivu_ember.jpg", "0.8000", {}},
-        {"4", "Tüskevár", "Tüske 1957 kiadás.jpg", "Tuske 1957 kiadas.jpg", "0.4800",
+        {"1", "Az ajtó", "Az ajtó #1%.png", "Az ajto 1.png", "cím a fájlnévben", {}},
+        {"2", "Édes Anna", "Anna.JPG", "Anna.JPG", "fájlnév a címben", {}},
+        {"3", "Kőszívű ember fiai", "koszivu_ember.jpg", "koszivu_ember.jpg", "0,8000", {}},
+        {"4", "Tüskevár", "Tüske 1957 kiadás.jpg", "Tuske 1957 kiadas.jpg", "0,4800",
          {"low-ratio"}},
-        {"5", "Kis lovak útja", "Ló.png", "Lo.png", "stem in title", {"short-match"}},
-        {"6", "Egri csillagok I.", "Egri csillagok.jpg", "Egri csillagok.jpg", "stem in title",
+        {"5", "Kis lovak útja", "Ló.png", "Lo.png", "fájlnév a címben",
+         {"short-match", "doubtful-isbn"}},
+        {"6", "Egri csillagok I.", "Egri csillagok.jpg", "Egri csillagok.jpg", "fájlnév a címben",
          {"shared"}},
-        {"7", "Egri csillagok II.", "Egri csillagok.jpg", "Egri csillagok.jpg", "stem in title",
+        {"7", "Egri csillagok II.", "Egri csillagok.jpg", "Egri csillagok.jpg", "fájlnév a címben",
          {"shared"}},
         {"8", kHostileTitle, "Kis \"Vakond\" & <script>.png", "Kis Vakond  script.png",
-         "stem in title", {}},
+         "fájlnév a címben", {"doubtful-isbn"}},
     };
   }
 
@@ -178,6 +181,7 @@ TEST_F(HtmlReportRun, ShowsEveryBookWithItsCoverAndMarksTheWeakOnes) {
   EXPECT_EQ(summary_count(page, "count-ratio"), "2");
   EXPECT_EQ(summary_count(page, "count-weak"), "4");
   EXPECT_EQ(summary_count(page, "count-no-cover"), "0");
+  EXPECT_EQ(summary_count(page, "count-doubtful-isbn"), "2");
 
   // Small pictures travel inside the page, told by their bytes; big ones are linked relative to
   // the page, every segment percent-encoded.
@@ -189,7 +193,8 @@ TEST_F(HtmlReportRun, ShowsEveryBookWithItsCoverAndMarksTheWeakOnes) {
   EXPECT_EQ(ajto->attribute("src"), "../k%C3%A9pek/Az%20ajt%C3%B3%20%231%25.png");
   EXPECT_EQ(ajto->attribute("alt"), "Az ajtó #1%.png");
 
-  // Only pictures that no book got are shown at the end; other entries are only named.
+  // Only pictures that no book got are shown at the end; entries that can be no cover are only
+  // named.
   std::vector<std::string> unmatched;
   for (const XmlNode* item : page.with_class("unmatched")) {
     unmatched.push_back(item->text_of_class("entry"));
@@ -198,7 +203,8 @@ TEST_F(HtmlReportRun, ShowsEveryBookWithItsCoverAndMarksTheWeakOnes) {
   EXPECT_EQ(unmatched, std::vector<std::string>{"Sorstalanság.JPEG"});
   std::set<std::string> others;
   for (const XmlNode* other : page.with_class("other")) others.insert(other->text_content());
-  EXPECT_EQ(others, (std::set<std::string>{"Thumbs.db", "régi"}));
+  EXPECT_EQ(others,
+            (std::set<std::string>{"Thumbs.db", "régi", "._Anna.JPG", ".rejtett.png"}));
 }
 
 TEST_F(HtmlReportRun, TextsFromTheDocumentAndTheFolderNeverBecomeMarkup) {
@@ -223,8 +229,8 @@ TEST_F(HtmlReportRun, CheckPutsTheBooksThatStopAConversionFirst) {
   EXPECT_EQ(result.exit_code, 1) << result.err;
   XmlNode page = parse_xml_tree(read_file(page_path()));
   std::vector<ExpectedRow> rows = {
-      {"9", "Hiányzó könyv", "", "", "", {"no-cover"}},
-      {"10", "Abigél", "Abigél.gif", "Abigel.gif", "stem in title", {"no-isbn"}},
+      {"9", "Hiányzó könyv", "", "", "", {"no-cover", "doubtful-isbn"}},
+      {"10", "Abigél", "Abigél.gif", "Abigel.gif", "fájlnév a címben", {"no-isbn"}},
   };
   for (const ExpectedRow& row : strong_and_weak_rows()) rows.push_back(row);
   expect_rows(page, rows);
@@ -234,6 +240,7 @@ TEST_F(HtmlReportRun, CheckPutsTheBooksThatStopAConversionFirst) {
   EXPECT_EQ(summary_count(page, "count-containment"), "7");
   EXPECT_EQ(summary_count(page, "count-no-cover"), "1");
   EXPECT_EQ(summary_count(page, "count-no-isbn"), "1");
+  EXPECT_EQ(summary_count(page, "count-doubtful-isbn"), "3");
   EXPECT_FALSE(page.element_with_id("output"));
 }
 
@@ -262,8 +269,8 @@ TEST_F(HtmlReportRun, RefusesAPagePathThatWouldHarmAnInputOrCannotBeWritten) {
       {"the import file", {"-o", "out/x.xml", "--report-html", "out/../out/x.xml", docx, covers_},
        "az XML fájlt"},
       {"a picture", {"--report-html", covers_ + "/Ló.png", docx, covers_}, "a képek mappájába"},
-      {"a new file among the pictures", {"--report-html", "képek/új.html", docx, covers_},
-       "a képek mappájába"},
+      {"a new picture-named file among the pictures",
+       {"--report-html", "képek/új.png", docx, covers_}, "a képek mappájába"},
       {"a missing folder", {"--report-html", "nincs/ilyen.html", docx, covers_}, "nem hozható létre"},
   };
   for (const Case& c : cases) {
@@ -276,7 +283,24 @@ TEST_F(HtmlReportRun, RefusesAPagePathThatWouldHarmAnInputOrCannotBeWritten) {
   }
   EXPECT_EQ(read_file(docx), docx_before);
   EXPECT_EQ(read_file(covers_ + "/Ló.png"), picture_before);
-  EXPECT_FALSE(fs::exists(covers_ + "/új.html"));
+  EXPECT_FALSE(fs::exists(covers_ + "/új.png"));
+}
+
+// A page is no picture, so it may lie among them, and a second run neither refuses it nor takes
+// it for a cover.
+TEST_F(HtmlReportRun, APageAmongThePicturesIsWrittenAndLeftAloneByTheNextRun) {
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    ProgramResult result = run({"--report-html", "képek/borítók.html", "-o", "képek/import.xml"},
+                               false);
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    XmlNode page = parse_xml_tree(read_file(covers_ + "/borítók.html"));
+    expect_rows(page, strong_and_weak_rows());
+    std::set<std::string> others;
+    for (const XmlNode* other : page.with_class("other")) others.insert(other->text_content());
+    EXPECT_EQ(others.count("borítók.html"), round == 2 ? 1u : 0u);
+    EXPECT_EQ(others.count("import.xml"), round == 2 ? 1u : 0u);
+  }
 }
 
 }  // namespace

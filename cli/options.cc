@@ -22,7 +22,7 @@ void check_combinations(const CliOptions& o, bool output_given, size_t operands)
     if (o.check || o.report || o.covers_to || o.report_html || output_given) {
       throw UsageError("a --tables mellett nem adható meg más kapcsoló.");
     }
-    if (operands == 0) throw UsageError("hiányzik a Word dokumentum.");
+    if (operands == 0) throw UsageError("hiányzik a dokumentum.");
     if (operands > 2) throw UsageError("túl sok argumentum.");
     return;
   }
@@ -30,7 +30,7 @@ void check_combinations(const CliOptions& o, bool output_given, size_t operands)
     throw UsageError("a --check nem ír fájlt, így a --output és a --covers-to nem adható meg vele.");
   }
   if (operands < 2) {
-    throw UsageError(operands == 0 ? "hiányzik a Word dokumentum és a képek mappája."
+    throw UsageError(operands == 0 ? "hiányzik a dokumentum és a képek mappája."
                                    : "hiányzik a képek mappája.");
   }
   if (operands > 2) throw UsageError("túl sok argumentum.");
@@ -39,7 +39,7 @@ void check_combinations(const CliOptions& o, bool output_given, size_t operands)
 // As the window refuses empty fields, an empty operand is refused before anything is read.
 void check_not_empty(const std::vector<std::string>& operands) {
   for (const std::string& operand : operands) {
-    if (operand.empty()) throw UsageError("a Word dokumentum és a képek mappája nem lehet üres.");
+    if (operand.empty()) throw UsageError("a dokumentum és a képek mappája nem lehet üres.");
   }
 }
 

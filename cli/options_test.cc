@@ -75,7 +75,7 @@ TEST(ParseOptions, RefusesCommandLinesThatCannotRun) {
     Args args;
     std::string reason;
   } cases[] = {
-      {"nothing", {}, "hiányzik a Word dokumentum és a képek mappája."},
+      {"nothing", {}, "hiányzik a dokumentum és a képek mappája."},
       {"no folder", {"k.docx"}, "hiányzik a képek mappája."},
       {"three operands", {"a", "b", "c"}, "túl sok argumentum."},
       {"unknown option", {"--kimenet", "a", "b"}, "ismeretlen kapcsoló: --kimenet"},
@@ -90,7 +90,7 @@ TEST(ParseOptions, RefusesCommandLinesThatCannotRun) {
        "a --check nem ír fájlt, így a --output és a --covers-to nem adható meg vele."},
       {"tables alone", {"--tables", "--report", "a"},
        "a --tables mellett nem adható meg más kapcsoló."},
-      {"tables without document", {"--tables"}, "hiányzik a Word dokumentum."},
+      {"tables without document", {"--tables"}, "hiányzik a dokumentum."},
       {"tables without a page", {"--tables", "--report-html", "r.html", "a"},
        "a --tables mellett nem adható meg más kapcsoló."},
       {"--report-html without value", {"a", "b", "--report-html"},
@@ -98,8 +98,8 @@ TEST(ParseOptions, RefusesCommandLinesThatCannotRun) {
       {"two pages", {"--report-html=x", "--report-html", "y", "a", "b"},
        "a(z) --report-html kapcsoló kétszer szerepel."},
       {"empty document path", {"", "képek"},
-       "a Word dokumentum és a képek mappája nem lehet üres."},
-      {"empty folder", {"k.docx", ""}, "a Word dokumentum és a képek mappája nem lehet üres."},
+       "a dokumentum és a képek mappája nem lehet üres."},
+      {"empty folder", {"k.docx", ""}, "a dokumentum és a képek mappája nem lehet üres."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

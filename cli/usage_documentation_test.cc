@@ -122,6 +122,37 @@ TEST(UsageDocumentation, ManualPagesListTheOptionsOfTheHelp) {
   }
 }
 
+// The document formats the help names: every word of the form ".xyz" in the help's text.
+std::set<std::string> dotted_extensions(const std::string& text) {
+  std::set<std::string> extensions;
+  for (size_t at = text.find('.'); at != std::string::npos; at = text.find('.', at + 1)) {
+    size_t end = at + 1;
+    while (end < text.size() && text[end] >= 'a' && text[end] <= 'z') ++end;
+    if (end - at >= 4 && (end == text.size() || text[end] == ',' || text[end] == ')' ||
+                          text[end] == ' ' || text[end] == '\n')) {
+      extensions.insert(text.substr(at, end - at));
+    }
+  }
+  return extensions;
+}
+
+TEST(UsageDocumentation, ManualPagesNameTheFormatsOfTheHelp) {
+  std::string help = help_text();
+  std::string document = help.substr(help.find("A DOKUMENTUM"));
+  document = document.substr(0, document.find(';'));
+  std::set<std::string> formats = dotted_extensions(document);
+  EXPECT_EQ(formats, (std::set<std::string>{".docx", ".docm", ".dotx", ".odt", ".ott", ".fodt"}));
+  for (const char* page : {"docs/man/pelkor-xml-cli.1", "docs/man/hu/pelkor-xml-cli.1",
+                           "docs/man/pelkor-xml.1", "docs/man/hu/pelkor-xml.1"}) {
+    SCOPED_TRACE(page);
+    // The page names the formats in one bracket, first of all .docx.
+    std::string text = read_source_file(page);
+    size_t from = text.find("(.docx");
+    ASSERT_NE(from, std::string::npos);
+    EXPECT_EQ(dotted_extensions(text.substr(from, text.find(')', from) + 1 - from)), formats);
+  }
+}
+
 TEST(UsageDocumentation, CompletionOffersTheOptionsOfTheHelp) {
   EXPECT_EQ(completion_options(), names_of(help_options()));
 }

@@ -154,19 +154,25 @@ Extraction extract_books(const std::string& file_path, const std::string& image_
                          bool collect_problems) {
   // The document is opened first, so that a bad document fails before the folder is looked at.
   std::unique_ptr<TableDocument> document = open_document(file_path);
-  // A folder that can't be listed ends the run too, once the document has been read through.
+  // The folder is listed on the matching thread, which takes the cover candidates; the other
+  // entries are handed back through `others`, which outlives the thread. A folder that can't be
+  // listed ends the run too, once the document has been read through.
+  std::vector<std::string> others;
   BackgroundMatcher matcher(
-      [image_folder] {
-        std::vector<std::string> file_list;
-        if (path_exists(image_folder)) file_list = list_folder(image_folder);
-        return file_list;
+      [image_folder, &others] {
+        FolderEntries entries;
+        if (path_exists(image_folder)) entries = list_cover_candidates(image_folder);
+        others = std::move(entries.others);
+        return std::move(entries.covers);
       },
       !collect_problems);
 
   Extraction out;
+  out.format = document->format();
   BookTableReader reader(matcher, collect_problems, out);
   document->read_tables(reader);
   const CoverMatcher& matched = matcher.finish();
+  out.other_entries = std::move(others);
   reader.tell_problems(matched);
   out.file_list = matched.file_list();
   return out;

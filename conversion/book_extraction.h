@@ -8,9 +8,11 @@
 
 #include "conversion/book.h"
 #include "matching/cover_matcher.h"
+#include "reader/document_failure.h"
 
 // Reads the book tables of a document (a Word document or an OpenDocument text, told apart by
-// content): one book per table, its cover found among the entry names of the cover folder.
+// content): one book per table, its cover found among the pictures of the cover folder: its
+// regular files with a picture's name (folder_listing.h), in the listing's order.
 //
 // Fails at the first table whose book has no cover or whose description row has no ISBN, with a
 // Hungarian message naming the table and the book; failures of the reader and of the file system
@@ -26,10 +28,12 @@ struct BookCover {
 
 // The whole outcome of an extraction, with what a report needs besides the books.
 struct Extraction {
+  DocumentFormat format = DocumentFormat::kWord;  // what the document's content showed it to be
   Books books;
   std::deque<BookCover> covers;       // one per book, in the same order, grown like Books
   std::vector<std::string> problems;  // the failure texts, in document order
-  std::vector<std::string> file_list;
+  std::vector<std::string> file_list;      // the cover candidates, which CoverMatch indexes
+  std::vector<std::string> other_entries;  // the folder's entries that can be no cover
 };
 
 // With `collect_problems` false this is process_docx_table with its details kept. With it true,

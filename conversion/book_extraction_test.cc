@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/failure.h"
@@ -108,10 +109,8 @@ TEST_F(BookExtraction, FailuresNameTableAndTitle) {
 }
 
 // Every entry of the folder is a candidate, whatever its kind; the folder path may be a link.
-TEST_F(BookExtraction, CoversComeFromEveryEntryOfTheFolder) {
+TEST_F(BookExtraction, TheCoverFolderIsFollowedThroughLinks) {
   namespace fs = std::filesystem;
-  fs::create_directory(dir_.file("covers/Kvantumfizika alapjai"));
-  dir_.touch("covers/.Nyári zápor.png");
   fs::create_symlink(covers_, dir_.file("link to covers"));
   fs::create_symlink(dir_.file("gone"), dir_.file("dangling"));
   struct Case {
@@ -120,10 +119,8 @@ TEST_F(BookExtraction, CoversComeFromEveryEntryOfTheFolder) {
     const char* title;
     const char* image;  // nullptr: the cover failure
   } cases[] = {
-      {"sub-folder", covers_, "Kvantumfizika", "Kvantumfizika alapjai"},
-      {"hidden file", covers_, "Nyári zápor", ".Nyari zapor.png"},
-      {"folder through a link", dir_.file("link to covers"), "Nyári zápor", ".Nyari zapor.png"},
-      {"link to nothing", dir_.file("dangling"), "Nyári zápor", nullptr},
+      {"folder through a link", dir_.file("link to covers"), "Téli mesék", "Teli mesek.JPG"},
+      {"link to nothing", dir_.file("dangling"), "Téli mesék", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,6 +139,60 @@ TEST_F(BookExtraction, CoversComeFromEveryEntryOfTheFolder) {
     ASSERT_EQ(books.size(), 1u);
     EXPECT_EQ(books[0].image, c.image);
   }
+}
+
+// Every title below would take the entry named beside it if every entry were a candidate.
+TEST_F(BookExtraction, OnlyPicturesOfTheFolderAreCovers) {
+  namespace fs = std::filesystem;
+  const std::string folder = dir_.file("minden");
+  fs::create_directories(folder + "/Abigél");
+  for (const char* name : {"._Abigél.jpeg", ".Tüskevár.png", "Sorstalanság.pdf", "import.xml",
+                           "\U0001F4DA.jpg", "!!!.png", "Книга.jpg", "Abigél - borító.JPEG",
+                           "egri_csillagok.WebP", "Pál utcai fiúk.gif"}) {
+    dir_.touch("minden/" + std::string(name));
+  }
+  fs::create_symlink(folder + "/Pál utcai fiúk.gif", folder + "/Nyilas Misi.png");
+  fs::create_directory(folder + "/Kőszívű.jpg");  // a folder with a picture's name
+  fs::create_symlink(folder + "/nincs.jpg", folder + "/Kincskereső.jpg");  // leads nowhere
+  std::string docx = write_docx(folder + "/katalogus.docx", {
+      {kHeading, {"", "Szabó Magda", "Abigél"}},
+      {kHeading, {"", "Fekete István", "Tüskevár"}},
+      {kHeading, {"", "Kertész Imre", "Sorstalanság"}},
+      {kHeading, {"", "Könyvtár", "Katalógus"}},
+      {kHeading, {"", "Joomla", "Import"}},
+      {kHeading, {"", "Gárdonyi Géza", "Egri csillagok"}},
+      {kHeading, {"", "Ismeretlen", "Книга"}},
+      {kHeading, {"", "Molnár Ferenc", "Nyilas Misi"}},
+      {kHeading, {"", "Jókai Mór", "Kőszívű"}},
+      {kHeading, {"", "Móra Ferenc", "Kincskereső"}},
+      {kHeading, {"", "Senki", "!!!"}},
+  });
+  Extraction e = extract_books(docx, folder, true);
+  const char* const images[] = {"Abigel - borito.JPEG", "", "", "", "", "egri_csillagok.WebP",
+                                ".jpg", "Nyilas Misi.png", "", "", ".png"};
+  ASSERT_EQ(e.books.size(), std::size(images));
+  for (size_t i = 0; i < e.books.size(); ++i) {
+    SCOPED_TRACE(e.books[i].title);
+    EXPECT_EQ(e.books[i].image, images[i]);
+    EXPECT_EQ(e.covers[i].match.has_value(), *images[i] != '\0');
+  }
+  EXPECT_EQ(e.covers[6].entry, "Книга.jpg");
+  EXPECT_EQ(e.covers[10].entry, "!!!.png");
+  std::vector<std::string> covers = e.file_list, others = e.other_entries;
+  std::sort(covers.begin(), covers.end());
+  std::sort(others.begin(), others.end());
+  EXPECT_EQ(covers, (std::vector<std::string>{"!!!.png", "Abigél - borító.JPEG", "Nyilas Misi.png",
+                                              "Pál utcai fiúk.gif", "egri_csillagok.WebP",
+                                              "Книга.jpg", "\U0001F4DA.jpg"}));
+  EXPECT_EQ(others, (std::vector<std::string>{".Tüskevár.png", "._Abigél.jpeg", "Abigél",
+                                              "Kincskereső.jpg", "Kőszívű.jpg", "Sorstalanság.pdf",
+                                              "import.xml", "katalogus.docx"}));
+}
+
+// An empty title is in every name; it takes none of them.
+TEST_F(BookExtraction, AnEmptyTitleHasNoCover) {
+  EXPECT_EQ(failure_of({{kHeading, {"", "Kiss Anna", "  "}, {"leírás", "", "ISBN: 1"}}}),
+            cover_failure(1, ""));
 }
 
 TEST_F(BookExtraction, MissingFolderMeansNoCovers) {

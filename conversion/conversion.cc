@@ -5,11 +5,11 @@
 
 size_t convert_catalogue(const std::string& docx_path, const std::string& image_folder,
                          const std::string& output_file) {
-  // process_docx_table returns the whole list or fails, so a failed extraction writes nothing.
-  Books books = process_docx_table(docx_path, image_folder);
-  check_output_spares_inputs(docx_path, image_folder, output_file);
-  save_xml(books, output_file);
-  return books.size();
+  // The extraction returns the whole list or fails, so a failed extraction writes nothing.
+  Extraction extraction = extract_books(docx_path, image_folder, false);
+  check_output_spares_inputs(docx_path, extraction.format, image_folder, output_file);
+  save_xml(extraction.books, output_file);
+  return extraction.books.size();
 }
 
 Extraction convert_catalogue_in_detail(
@@ -17,7 +17,7 @@ Extraction convert_catalogue_in_detail(
     const std::function<void(const Extraction&)>& before_writing) {
   Extraction extraction = extract_books(docx_path, image_folder, false);
   if (before_writing) before_writing(extraction);
-  check_output_spares_inputs(docx_path, image_folder, output_file);
+  check_output_spares_inputs(docx_path, extraction.format, image_folder, output_file);
   save_xml(extraction.books, output_file);
   return extraction;
 }

@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 #include "base/failure.h"
 #include "base/utf8.h"
+#include "conversion/picture_name.h"
 
 namespace {
 
@@ -26,6 +28,30 @@ std::string listing_cause(int error) {
   throw Failure("A képek mappája nem olvasható: " + path + "\n" + listing_cause(error));
 }
 
+// Calls `take` with each entry's name as the system gives it, but "." and "..", and with the
+// open folder's descriptor.
+void for_each_entry(const std::string& path,
+                    const std::function<void(int folder, const char* name)>& take) {
+  DIR* dir = ::opendir(path.c_str());
+  if (dir == nullptr) fail_listing(path, errno);
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) break;
+    const char* name = entry->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    take(::dirfd(dir), name);
+  }
+  int error = errno;
+  ::closedir(dir);
+  if (error != 0) fail_listing(path, error);
+}
+
+bool is_regular_file_at(int folder, const char* name) {
+  struct stat st;
+  return ::fstatat(folder, name, &st, 0) == 0 && S_ISREG(st.st_mode);
+}
+
 }  // namespace
 
 bool path_exists(const std::string& path) {
@@ -33,20 +59,13 @@ bool path_exists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
-std::vector<std::string> list_folder(const std::string& path) {
-  DIR* dir = ::opendir(path.c_str());
-  if (dir == nullptr) fail_listing(path, errno);
-  std::vector<std::string> names;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (entry == nullptr) break;
-    const char* name = entry->d_name;
-    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-    names.push_back(sanitize_utf8(name));
-  }
-  int error = errno;
-  ::closedir(dir);
-  if (error != 0) fail_listing(path, error);
-  return names;
+FolderEntries list_cover_candidates(const std::string& path) {
+  FolderEntries entries;
+  for_each_entry(path, [&](int folder, const char* raw) {
+    std::string name = sanitize_utf8(raw);
+    // The name is looked at first: most entries that are no picture are told by it, unread.
+    bool cover = is_picture_name(name) && is_regular_file_at(folder, raw);
+    (cover ? entries.covers : entries.others).push_back(std::move(name));
+  });
+  return entries;
 }

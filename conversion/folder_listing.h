@@ -8,9 +8,17 @@
 // does not, or when its state cannot be read.
 bool path_exists(const std::string& path);
 
-// The names of all entries of the folder, but "." and "..", in the order the system gives them,
-// each turned into UTF-8 (bytes that are not valid UTF-8 become U+FFFD). Fails with a Failure
-// naming the folder and the cause when the folder cannot be listed.
-std::vector<std::string> list_folder(const std::string& path);
+// A folder's entries but "." and "..", split by whether they can be a book's cover. `covers` holds
+// the regular files (a symbolic link counts as what it points to) whose names are picture names
+// (picture_name.h), `others` every other entry: sub-folders, hidden entries, documents, the import
+// file of an earlier run, links that lead nowhere. Both keep the order the system lists them in;
+// each name is turned into UTF-8 (bytes that are not valid UTF-8 become U+FFFD). Fails with a
+// Failure naming the folder and the cause when the folder cannot be listed.
+struct FolderEntries {
+  std::vector<std::string> covers;
+  std::vector<std::string> others;
+};
+
+FolderEntries list_cover_candidates(const std::string& path);
 
 #endif  // PELKOR_CONVERSION_FOLDER_LISTING_H_

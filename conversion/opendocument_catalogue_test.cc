@@ -41,7 +41,7 @@ TEST(OpenDocumentCatalogueTest, BookTablesBuiltBothWaysGiveTheSameImportFile) {
   const std::vector<TableTexts> books = {
       {{"#", "Szerző", "Cím", "Kiadó", "Kiadás"},
        {"1.", "  Szabó Magda ", "Az ajtó", "Európa", "3. kiadás"},
-       {"", "Emerenc  és\tírónő.\nMásodik bekezdés.", "ISBN: 9789630797309"}},
+       {"", "Emerenc  és\tírónő.\nMásodik bekezdés.", "ISBN: 9789630797306"}},
       {{"#", "Szerző", "Cím"},
        {"2.", "", "Tüskevár"},
        {"Nyár a Balatonon.", "ISBN:\n９７８９６３"}},

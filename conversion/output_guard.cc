@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "base/failure.h"
+#include "conversion/picture_name.h"
 
 namespace {
 
@@ -18,18 +19,28 @@ bool same_file(const std::string& a, const std::string& b) {
   throw Failure("Az XML fájl nem hozható létre: " + output_file + "\n" + cause);
 }
 
+const char* the_document(DocumentFormat format) {
+  return format == DocumentFormat::kOpenDocument ? "az OpenDocument dokumentum"
+                                                 : "a Word dokumentum";
+}
+
 }  // namespace
 
-void check_output_spares_inputs(const std::string& docx_path, const std::string& image_folder,
-                                const std::string& output_file) {
-  struct stat output;
-  if (output_file.empty() || ::stat(output_file.c_str(), &output) != 0) return;
+void check_output_spares_inputs(const std::string& docx_path, DocumentFormat format,
+                                const std::string& image_folder, const std::string& output_file) {
+  if (output_file.empty()) return;
   if (same_file(output_file, docx_path)) {
-    refuse(output_file, "ez maga a Word dokumentum, amelyből a program olvas; válassz más nevet.");
+    refuse(output_file, std::string("ez maga ") + the_document(format) +
+                            ", amelyből a program olvas; válassz más nevet.");
   }
-  std::filesystem::path folder = std::filesystem::path(output_file).parent_path();
+  std::filesystem::path path(output_file);
+  if (!is_picture_name(path.filename().string())) return;
+  std::filesystem::path folder = path.parent_path();
   const std::string parent = folder.empty() ? std::string(".") : folder.string();
   if (!image_folder.empty() && same_file(parent, image_folder)) {
-    refuse(output_file, "ez a képek mappájának egy meglévő eleme; válassz más nevet.");
+    struct stat output;
+    refuse(output_file, ::stat(output_file.c_str(), &output) == 0
+                            ? "ez a képek mappájának egy meglévő eleme; válassz más nevet."
+                            : "képnevű fájl nem kerülhet a képek mappájába; válassz más nevet.");
   }
 }

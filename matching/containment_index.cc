@@ -70,7 +70,7 @@ ContainmentIndex::ContainmentIndex(const FoldedNames& names) : names_(names) {
 // the two tests spare most substring searches.
 bool ContainmentIndex::stem_in_title(size_t index, std::string_view title,
                                      uint64_t title_set) const {
-  return names_.lengths[index] <= title.size() &&
+  return names_.lengths[index] != 0 && names_.lengths[index] <= title.size() &&
          (names_.character_sets[index] & ~title_set) == 0 &&
          title.find(names_.stems[index]) != std::string_view::npos;
 }

@@ -15,7 +15,8 @@
 // Every three-character run of a text recurs in any text that holds it. So a stem that holds the
 // title is among the stems holding the title's rarest run, and a stem that lies in the title has
 // its own rarest run among the title's runs: each stem is filed under that one run. Stems and
-// titles of fewer than three characters have no run and are tried one by one.
+// titles of fewer than three characters have no run and are tried one by one. An empty stem
+// lies in no title: it would lie in every one.
 class ContainmentIndex {
  public:
   // Keeps a reference to `names`, which must outlive the index.

@@ -1,9 +1,12 @@
 #include "matching/cover_matcher.h"
 
+#include <mutex>
+
 #include "matching/best_ratio.h"
 #include "matching/containment_index.h"
 #include "matching/cover_matching.h"
 #include "matching/folded_names.h"
+#include "matching/written_form.h"
 
 // Gives find_best_image's answer without its cost: names are folded and indexed once, and
 // containment is tried on all names before any ratio, since containment anywhere wins over every
@@ -16,6 +19,21 @@ struct CoverMatcher::Impl {
   std::vector<std::string> file_list;
   FoldedNames folded;
   ContainmentIndex containment;
+
+  // The stems in written form, made at the first title that folds to nothing: few catalogues
+  // have one.
+  std::once_flag written_once;
+  std::vector<std::string> written_stems;
+
+  const std::vector<std::string>& written() {
+    std::call_once(written_once, [&] {
+      written_stems.reserve(file_list.size());
+      for (const std::string& name : file_list) {
+        written_stems.push_back(written_form(split_stem_extension(name).stem));
+      }
+    });
+    return written_stems;
+  }
 };
 
 CoverMatcher::CoverMatcher(std::vector<std::string> file_list)
@@ -29,6 +47,11 @@ const std::vector<std::string>& CoverMatcher::file_list() const { return impl_->
 
 std::optional<CoverMatch> CoverMatcher::match(std::string_view title) const {
   std::string folded_title = normalize(title);
+  if (folded_title.empty()) {
+    std::optional<size_t> found = first_holding_written(written_form(title), impl_->written());
+    if (!found) return std::nullopt;
+    return CoverMatch{*found, MatchKind::kTitleInStem, 0, 0};
+  }
   if (auto found = impl_->containment.first_containing(folded_title)) return found;
   return find_best_ratio(folded_title, impl_->folded);
 }

@@ -12,7 +12,8 @@
 namespace {
 
 // Folders and titles drawn from one small stock of words, so that names come close to titles in
-// many ways: typos, missing words, joined words, accents dropped, long stems, empty stems.
+// many ways: typos, missing words, joined words, accents dropped, long stems, empty stems, and
+// titles and stems that fold to nothing but are found as written.
 class Generator {
  public:
   explicit Generator(uint32_t seed) : random_(seed) {}
@@ -20,9 +21,11 @@ class Generator {
   size_t pick(size_t n) { return random_() % n; }
 
   std::string title() {
-    switch (pick(16)) {
+    switch (pick(18)) {
       case 0: return "";
       case 1: return "Книга";
+      case 16: return "!!! ???";
+      case 17: return pick(2) ? "КНИГА" : "Е\u0308ж";  // upper case; a decomposed letter
       case 2: return words(40 + pick(60));  // several words of LCS bits
       case 3: return "Kertészkedés kezdőknek";
       default: return words(1 + pick(4));
@@ -32,8 +35,14 @@ class Generator {
   // with_empty: some stems fold to nothing; with_long: some fold to 200 characters or more.
   std::string name(bool with_empty, bool with_long) {
     std::string stem;
-    switch (pick(16)) {
+    switch (pick(18)) {
       case 0: stem = with_empty ? "___" : "IMG_0001"; break;
+      case 16: stem = with_empty ? "\U0001F4DA" : "!!! ??? borító"; break;
+      case 17: {
+        static const char* const written[] = {"Книга", "книга - 2. kötet", "Ёжик", "ёж", "!!! ???"};
+        stem = written[pick(std::size(written))];
+        break;
+      }
       case 1: stem = with_long ? words(60 + pick(20)) : "DSC" + std::to_string(pick(99999)); break;
       case 2: stem = "IMG_" + std::to_string(1000 + pick(9000)); break;
       case 3: stem = "kezdoknek-borito-kep"; break;  // exactly 0.45 against one title
@@ -84,6 +93,7 @@ Ratio ratio_of(const std::string& folded_title, const std::string& name) {
 // tested first.
 MatchKind containment_kind(const std::string& title, const std::string& name) {
   std::string folded_title = normalize(title);
+  if (folded_title.empty()) return MatchKind::kTitleInStem;  // found as written
   std::string stem = normalize(split_stem_extension(name).stem);
   return folded_title.find(stem) != std::string::npos ? MatchKind::kStemInTitle
                                                       : MatchKind::kTitleInStem;
@@ -93,7 +103,8 @@ MatchKind containment_kind(const std::string& title, const std::string& name) {
 
 TEST(CoverMatcher, AgreesWithFindBestImageOnGeneratedFolders) {
   Generator generate(8128);
-  size_t by_ratio = 0, none = 0, empty_stems = 0, ties = 0, exactly_threshold = 0;
+  size_t by_ratio = 0, none = 0, written = 0, past_empty_stems = 0, ties = 0,
+         exactly_threshold = 0;
   for (int folder = 0; folder < 150; ++folder) {
     std::vector<std::string> names;
     size_t count = folder % 15 == 0 ? 0 : 1 + generate.pick(folder % 3 == 0 ? 300 : 40);
@@ -111,9 +122,18 @@ TEST(CoverMatcher, AgreesWithFindBestImageOnGeneratedFolders) {
       }
       // Equal names share a folded stem, so the first of them is the one found.
       for (size_t i = 0; i < got->index; ++i) ASSERT_NE(names[i], expected);
+      if (normalize(title).empty()) {
+        ++written;
+      } else {
+        for (size_t i = 0; i < got->index; ++i) {
+          if (normalize(split_stem_extension(names[i]).stem).empty()) {
+            ++past_empty_stems;
+            break;
+          }
+        }
+      }
       if (got->kind != MatchKind::kRatio) {
         EXPECT_EQ(got->kind, containment_kind(title, expected));
-        empty_stems += normalize(split_stem_extension(expected).stem).empty();
         continue;
       }
       ++by_ratio;
@@ -132,7 +152,8 @@ TEST(CoverMatcher, AgreesWithFindBestImageOnGeneratedFolders) {
   // The generated data must reach every rule, not only the first containment.
   EXPECT_GT(by_ratio, 100u);
   EXPECT_GT(none, 100u);
-  EXPECT_GT(empty_stems, 10u);
+  EXPECT_GT(written, 10u);
+  EXPECT_GT(past_empty_stems, 10u);
   EXPECT_GT(ties, 10u);
   EXPECT_GT(exactly_threshold, 0u);
 }

@@ -15,7 +15,7 @@ TEST(CoverMatcher, TellsHowEachTitleMatched) {
       {"Téli mesék", CoverMatch{3, MatchKind::kTitleInStem, 0, 0}},
       {"Kertészkedés kezdőknek", CoverMatch{4, MatchKind::kRatio, 9, 37}},
       {"A régi ház titka", std::nullopt},
-      {"", CoverMatch{0, MatchKind::kTitleInStem, 0, 0}},
+      {"", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);

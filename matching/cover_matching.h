@@ -26,8 +26,10 @@ size_t matching_characters(std::string_view a, std::string_view b);
 // 2·M / (|a| + |b|); 1 when both are empty. Not symmetric.
 double similarity_ratio(std::string_view a, std::string_view b);
 
-// The first entry whose folded stem is contained in the folded title or contains it; failing that,
-// the entry with the highest ratio above 0.45, the earliest of equals. Empty when none fits.
+// The first entry whose folded stem, when not empty, is contained in the folded title or contains
+// it; failing that, the entry with the highest ratio above 0.45, the earliest of equals. A title
+// whose folded text is empty takes the first entry whose stem holds it as written
+// (written_form.h). Empty when none fits.
 std::string find_best_image(std::string_view title, const std::vector<std::string>& file_list);
 
 // The stem reduced to A-Z, a-z, 0-9, '-', '_', ' ' and '.', accents dropped, followed by the

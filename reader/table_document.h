@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "reader/document_failure.h"
 #include "reader/table_visitor.h"
 
 // An open document of any format. Opening checks what can be checked up front; the tables are
@@ -13,6 +14,9 @@ class TableDocument {
 
   // Walks the document once, calling the visitor for every table of its body.
   virtual void read_tables(TableVisitor& visitor) = 0;
+
+  // What the content showed the document to be.
+  virtual DocumentFormat format() const = 0;
 };
 
 // Every table of `document`, whole. For tools and tests; the conversion streams.

@@ -14,6 +14,19 @@
 
 namespace {
 
+// Whether `path` is `folder` or lies somewhere below it, links and ".." resolved; a part of
+// `path` that does not exist yet is taken as written.
+bool lies_in_folder(const std::string& path, const std::string& folder) {
+  std::error_code error;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+  if (error) return false;
+  std::filesystem::path outer = std::filesystem::weakly_canonical(folder, error);
+  if (error) return false;
+  auto [outer_end, unused] = std::mismatch(outer.begin(), outer.end(), resolved.begin(),
+                                           resolved.end());
+  return outer_end == outer.end();
+}
+
 struct Claim {
   std::string entry;
   dev_t device;
@@ -27,6 +40,11 @@ class Planner {
     struct stat st;
     if (folder.empty()) {
       throw Failure("A borítóképek mappája nem hozható létre: nincs megadva a mappa neve.");
+    }
+    // The copies are pictures: in the cover folder they would be covers of the next run.
+    if (!image_folder.empty() && lies_in_folder(folder, image_folder)) {
+      throw Failure("A borítóképek mappája nem lehet a képek mappája vagy annak almappája: " +
+                    folder + "\nA mappa képei részt vesznek a borítók keresésében.");
     }
     folder_exists_ = ::stat(folder.c_str(), &st) == 0;
     if (folder_exists_ && !S_ISDIR(st.st_mode)) {

@@ -24,7 +24,8 @@ struct CoverCopyPlan {
 // Decides every copy before anything is copied. Fails, changing nothing, with a message that
 // names every conflict: two different files for one cleaned name, a different file of that name
 // already in the folder, a matched entry that is not a readable regular file, a cleaned name that
-// cannot be a file name, or a destination that is not a folder.
+// cannot be a file name, or a destination that is not a folder. A destination that is the cover
+// folder or lies below it is refused at once.
 CoverCopyPlan plan_cover_copies(const Extraction& extraction, const std::string& image_folder,
                                 const std::string& folder);
 

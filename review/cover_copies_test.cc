@@ -63,11 +63,32 @@ TEST_F(CoverCopiesTest, AnIdenticalFileAlreadyThereIsKept) {
   EXPECT_TRUE(plan.copies.empty());
   EXPECT_EQ(plan.already_there, 1u);
   copy_covers(plan);
-  // Copying into the cover folder itself, when cleaning changed no name, finds every file there.
+}
+
+// Copies in the cover folder would be covers of the next run, beside their originals.
+TEST_F(CoverCopiesTest, TheCoverFolderAndItsSubFoldersAreRefused) {
   picture("Abigel.png", "PNG");
-  plan = plan_cover_copies(matched({{"Abigel.png", "Abigel.png"}}), images(), images());
-  EXPECT_TRUE(plan.copies.empty());
-  EXPECT_EQ(plan.already_there, 1u);
+  fs::create_directories(images() + "/régi");
+  fs::create_symlink(images(), dir_.file("link"));
+  const std::string folders[] = {images(), images() + "/", images() + "/régi",
+                                 images() + "/új/mappa", dir_.file("link"),
+                                 covers() + "/../képek/régi"};
+  for (const std::string& folder : folders) {
+    SCOPED_TRACE(folder);
+    try {
+      plan_cover_copies(matched({{"Abigel.png", "Abigel.png"}}), images(), folder);
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& f) {
+      EXPECT_EQ(std::string(f.what()),
+                "A borítóképek mappája nem lehet a képek mappája vagy annak almappája: " + folder +
+                    "\nA mappa képei részt vesznek a borítók keresésében.");
+    }
+  }
+  EXPECT_FALSE(fs::exists(images() + "/új"));
+  // A folder beside it whose name begins alike is another folder.
+  CoverCopyPlan plan =
+      plan_cover_copies(matched({{"Abigel.png", "Abigel.png"}}), images(), images() + "2");
+  EXPECT_EQ(plan.copies.size(), 1u);
 }
 
 TEST_F(CoverCopiesTest, EveryConflictIsNamedAndNothingIsCopied) {

@@ -3,16 +3,29 @@
 #include <map>
 #include <string>
 
+#include "base/utf8.h"
+#include "conversion/isbn_check.h"
 #include "matching/cover_matching.h"
+#include "matching/written_form.h"
 
 namespace {
 
 constexpr size_t kShortMatchLength = 3;
 
+// Characters, not bytes: written forms may hold any letter.
+size_t character_count(std::string_view text) {
+  return utf8_to_u32(text).size();
+}
+
 bool is_short_match(const Book& book, const BookCover& cover) {
   const CoverMatch& match = *cover.match;
   if (match.kind == MatchKind::kRatio) return false;
   std::string title = normalize(book.title);
+  if (title.empty()) {
+    std::string written_title = written_form(book.title);
+    if (written_title == written_form(split_stem_extension(cover.entry).stem)) return false;
+    return character_count(written_title) <= kShortMatchLength;
+  }
   std::string stem = normalize(split_stem_extension(cover.entry).stem);
   if (title == stem) return false;
   const std::string& contained = match.kind == MatchKind::kStemInTitle ? stem : title;
@@ -27,10 +40,15 @@ bool is_low_ratio(const CoverMatch& match) {
   return match.kind == MatchKind::kRatio && 10 * match.matched < 3 * match.total;
 }
 
+bool is_doubtful_isbn(const std::string& isbn) {
+  return !isbn.empty() && !is_valid_isbn(isbn);
+}
+
 std::vector<CoverDoubts> cover_doubts(const Extraction& extraction) {
   std::vector<CoverDoubts> doubts(extraction.books.size());
   std::map<size_t, std::vector<size_t>> books_by_entry;  // entry index -> book positions
   for (size_t i = 0; i < extraction.books.size(); ++i) {
+    doubts[i].doubtful_isbn = is_doubtful_isbn(extraction.books[i].isbn);
     const BookCover& cover = extraction.covers[i];
     if (!cover.match) continue;
     doubts[i].low_ratio = is_low_ratio(*cover.match);

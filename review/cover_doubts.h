@@ -1,6 +1,7 @@
 #ifndef PELKOR_REVIEW_COVER_DOUBTS_H_
 #define PELKOR_REVIEW_COVER_DOUBTS_H_
 
+#include <string>
 #include <vector>
 
 #include "conversion/book_extraction.h"
@@ -12,19 +13,26 @@ struct CoverDoubts {
   // A ratio match below 0.6 (2·M / T < 0.6): a near miss of another title wins as easily.
   bool low_ratio = false;
   // The contained side of a containment match (the folded stem, or the folded title) has three
-  // characters or fewer, and the two folded texts differ: "a.jpg" is in almost every title, and an
-  // empty stem or title is in all of them.
+  // characters or fewer, and the two folded texts differ: "a.jpg" is in almost every title. For a
+  // title that folds to nothing, found as written, the same holds of the written forms.
   bool short_match = false;
   // Table numbers of every book that got the same entry, this one included; empty when the entry
   // went to this book alone.
   std::vector<size_t> shared_with;
+  // The ISBN is there but is no whole ISBN-10 or ISBN-13 (too short, a wrong check digit): a
+  // doubt about the book's data, not about its cover, so weak() leaves it out.
+  bool doubtful_isbn = false;
 
   bool weak() const { return low_ratio || short_match || !shared_with.empty(); }
 };
 
 bool is_low_ratio(const CoverMatch& match);
 
-// One CoverDoubts per book of the extraction, in the same order. A book without a cover has none.
+// An ISBN that is there but is not valid (isbn_check.h). An empty one is missing, not doubtful.
+bool is_doubtful_isbn(const std::string& isbn);
+
+// One CoverDoubts per book of the extraction, in the same order. A book without a cover has no
+// doubt about its cover.
 std::vector<CoverDoubts> cover_doubts(const Extraction& extraction);
 
 #endif  // PELKOR_REVIEW_COVER_DOUBTS_H_

@@ -42,7 +42,12 @@ TEST(CoverDoubts, ShortContainedSideUnlessBothFoldTheSame) {
       {"empty stem", {"Őszi levelek", "___.jpg", {0, MatchKind::kStemInTitle, 0, 0}}, true},
       {"short title in a long stem",
        {"Ég", "Egri csillagok.jpg", {0, MatchKind::kTitleInStem, 0, 0}}, true},
-      {"empty title", {"Книга", "Thumbs.db", {0, MatchKind::kTitleInStem, 0, 0}}, true},
+      {"short title found as written", {"Ёж", "Ёжик.jpg", {0, MatchKind::kTitleInStem, 0, 0}},
+       true},
+      {"long title found as written",
+       {"Книга", "Книга - 2. kötet.jpg", {0, MatchKind::kTitleInStem, 0, 0}}, false},
+      {"short title written the same but for case",
+       {"!!!", "!!!.png", {0, MatchKind::kTitleInStem, 0, 0}}, false},
       {"short but the same", {"Ég!", "ÉG.png", {0, MatchKind::kStemInTitle, 0, 0}}, false},
       {"long title in stem",
        {"Az ajtó", "Az ajtó #1.png", {0, MatchKind::kTitleInStem, 0, 0}}, false},
@@ -70,6 +75,31 @@ TEST(CoverDoubts, OneEntryForSeveralBooksMarksEachOfThem) {
   EXPECT_TRUE(doubts[0].weak());
   EXPECT_FALSE(doubts[1].weak());
   EXPECT_FALSE(doubts[3].weak());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CoverDoubts, AnIsbnThatIsThereButNotWholeIsDoubtful) {
+  struct Case {
+    const char* isbn;
+    bool doubtful;
+  } cases[] = {
+      {"9789634152156", false}, {"080442957X", false}, {"", false},
+      {"978", true},            {"9789634152157", true}, {"6155001235123", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.isbn);
+    Extraction e = extraction_of({{"Az ajtó", "Az ajtó.png", {0, MatchKind::kStemInTitle, 0, 0}}});
+    e.books[0].isbn = c.isbn;
+    e.books.push_back(e.books[0]);
+    e.covers.push_back({2, std::nullopt, ""});  // a book without a cover is checked as well
+    std::vector<CoverDoubts> doubts = cover_doubts(e);
+    EXPECT_EQ(doubts[0].doubtful_isbn, c.doubtful);
+    EXPECT_EQ(doubts[1].doubtful_isbn, c.doubtful);
+    EXPECT_FALSE(doubts[0].weak()) << "a doubt about the data, not the cover";
+  }
 }
 
 }  // namespace

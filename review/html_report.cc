@@ -17,19 +17,8 @@
 
 namespace {
 
-const char* const kPictureExtensions[] = {".jpg", ".jpeg", ".png", ".gif", ".webp", ".bmp"};
-
 std::string escaped(std::string_view text) {
   return html_escape(text);
-}
-
-bool has_picture_extension(std::string_view name) {
-  std::string extension(split_stem_extension(name).extension);
-  for (char& c : extension) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return std::find(std::begin(kPictureExtensions), std::end(kPictureExtensions), extension) !=
-         std::end(kPictureExtensions);
 }
 
 std::string kind_text(MatchKind kind) {
@@ -94,7 +83,7 @@ class ReportBuilder {
   }
 
   void summary() {
-    size_t containment = 0, ratio = 0, weak = 0, no_cover = 0, no_isbn = 0;
+    size_t containment = 0, ratio = 0, weak = 0, no_cover = 0, no_isbn = 0, doubtful_isbn = 0;
     for (size_t i = 0; i < extraction_.books.size(); ++i) {
       const auto& match = extraction_.covers[i].match;
       if (!match) {
@@ -106,6 +95,7 @@ class ReportBuilder {
       }
       if (doubts_[i].weak()) ++weak;
       if (extraction_.books[i].isbn.empty()) ++no_isbn;
+      if (doubts_[i].doubtful_isbn) ++doubtful_isbn;
     }
     out_ += "<table class=\"summary\">\n";
     summary_row("count-books", "", "Könyvek", extraction_.books.size());
@@ -114,11 +104,13 @@ class ReportBuilder {
     summary_row("count-weak", "weak", "Gyenge, ellenőrizendő egyezés", weak);
     summary_row("count-no-cover", "missing", "Hiányzó borítókép", no_cover);
     summary_row("count-no-isbn", "missing", "Hiányzó ISBN", no_isbn);
+    summary_row("count-doubtful-isbn", "weak", "Kétes ISBN", doubtful_isbn);
     out_ +=
         "</table>\n<p class=\"legend\">A sárga sorok borítója gyenge egyezésből jött: "
         "0,6 alatti hasonlóság, legfeljebb három betűs egyezés, vagy több könyv ugyanazt a "
         "képet kapta. Ezeket érdemes szemmel megnézni. A piros sorokból hiányzik a "
-        "borítókép vagy az ISBN.</p>\n";
+        "borítókép vagy az ISBN. A kétes ISBN nem érvényes ISBN-10 vagy ISBN-13: túl rövid, "
+        "vagy rossz az ellenőrző jegye.</p>\n";
   }
 
   void problems() {
@@ -185,6 +177,7 @@ class ReportBuilder {
     out_ += "</td>\n<td class=\"marks\">";
     if (!cover.match) mark("no-cover", "nincs borítókép");
     if (book.isbn.empty()) mark("no-isbn", "nincs ISBN");
+    if (doubts.doubtful_isbn) mark("doubtful-isbn", "kétes ISBN");
     if (doubts.low_ratio) mark("low-ratio", "gyenge hasonlóság (0,6 alatt)");
     if (doubts.short_match) mark("short-match", "rövid egyezés (legfeljebb 3 betű)");
     if (!doubts.shared_with.empty()) {
@@ -193,18 +186,18 @@ class ReportBuilder {
     out_ += "</td>\n</tr>\n";
   }
 
-  // Entries that no book got. Only names with a picture's extension are shown as pictures: the
-  // rest (Thumbs.db, sub-folders, documents) are rarely a mistyped title, and are only named.
+  // Entries that no book got: the pictures that no book matched, then the entries that cannot be
+  // covers (Thumbs.db, sub-folders, hidden entries, documents), which are only named.
   void unmatched() {
     std::set<size_t> matched;
     for (const BookCover& cover : extraction_.covers) {
       if (cover.match) matched.insert(cover.match->index);
     }
-    std::vector<size_t> pictures, others;
+    std::vector<size_t> pictures;
     for (size_t i = 0; i < extraction_.file_list.size(); ++i) {
-      if (matched.count(i)) continue;
-      (has_picture_extension(extraction_.file_list[i]) ? pictures : others).push_back(i);
+      if (!matched.count(i)) pictures.push_back(i);
     }
+    const std::vector<std::string>& others = extraction_.other_entries;
     out_ += "<h2 id=\"unmatched\">Képek, amelyeket egy könyv sem kapott meg</h2>\n";
     if (pictures.empty()) {
       out_ += "<p>Nincs ilyen kép.</p>\n";
@@ -222,8 +215,8 @@ class ReportBuilder {
       out_ +=
           "<p class=\"others\">A mappa további, nem kép bejegyzései, amelyeket egy könyv "
           "sem kapott meg:</p>\n<ul class=\"others-list\">\n";
-      for (size_t i : others) {
-        out_ += "<li class=\"other\">" + escaped(extraction_.file_list[i]) + "</li>\n";
+      for (const std::string& other : others) {
+        out_ += "<li class=\"other\">" + escaped(other) + "</li>\n";
       }
       out_ += "</ul>\n";
     }

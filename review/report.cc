@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "review/cover_doubts.h"
+
 namespace {
 
 void append_field(std::string& out, std::string_view field) {
@@ -17,18 +19,24 @@ void append_field(std::string& out, std::string_view field) {
   }
 }
 
+const char kDoubtfulIsbnNote[] = " (kétes)";
+
 }  // namespace
 
 std::string match_description(const CoverMatch& match) {
   switch (match.kind) {
-    case MatchKind::kStemInTitle: return "stem in title";
-    case MatchKind::kTitleInStem: return "title in stem";
+    case MatchKind::kStemInTitle: return "fájlnév a címben";
+    case MatchKind::kTitleInStem: return "cím a fájlnévben";
     case MatchKind::kRatio: break;
   }
   double ratio = match.total == 0 ? 1.0 : 2.0 * match.matched / match.total;
   char text[32];
   std::snprintf(text, sizeof text, "%.4f", ratio);
-  return text;
+  // A decimal comma, as Hungarian writes numbers; snprintf's point does not depend on a locale
+  // here, since the program never sets one.
+  std::string out = text;
+  if (size_t point = out.find('.'); point != std::string::npos) out[point] = ',';
+  return out;
 }
 
 std::string report_text(const Extraction& extraction) {
@@ -47,6 +55,7 @@ std::string report_text(const Extraction& extraction) {
     out += cover.match ? match_description(*cover.match) : "none";
     out += '\t';
     append_field(out, book.isbn);
+    if (is_doubtful_isbn(book.isbn)) out += kDoubtfulIsbnNote;
     out += '\n';
   }
   return out;

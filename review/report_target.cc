@@ -8,6 +8,7 @@
 
 #include "base/failure.h"
 #include "base/file_error.h"
+#include "conversion/picture_name.h"
 
 namespace fs = std::filesystem;
 
@@ -58,8 +59,9 @@ void check_report_target(const std::string& page_path, const std::string& docx_p
     throw Failure("A HTML jelentés nem hozható létre: " + page_path + "\n" +
                   file_error_cause(error));
   }
-  if (same_entry(folder, image_folder)) {
+  if (is_picture_name(fs::path(page_path).filename().string()) &&
+      same_entry(folder, image_folder)) {
     throw Failure("A HTML jelentés nem kerülhet a képek mappájába: " + page_path +
-                  "\nA mappa minden fájlja részt vesz a borítók keresésében.");
+                  "\nA mappa képei részt vesznek a borítók keresésében.");
   }
 }

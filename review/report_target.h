@@ -5,8 +5,8 @@
 #include <string>
 
 // Refuses, before anything is written, a page path that names the Word document or the import
-// file, or that lies in the cover folder: there the page could replace a picture, and it would be
-// one more entry that the next run matches against every title.
+// file, or that has a picture's name (picture_name.h) and lies in the cover folder: there it could
+// replace a cover or become one on the next run. A page with any other name is no cover.
 void check_report_target(const std::string& page_path, const std::string& docx_path,
                          const std::string& image_folder,
                          const std::optional<std::string>& output_file);

@@ -14,26 +14,33 @@ Book book(std::string title, std::string image, std::string isbn) {
 }
 
 TEST(MatchDescription, NamesTheKindOrGivesTheRatioWithFourDecimals) {
-  EXPECT_EQ(match_description({0, MatchKind::kStemInTitle, 0, 0}), "stem in title");
-  EXPECT_EQ(match_description({0, MatchKind::kTitleInStem, 0, 0}), "title in stem");
-  EXPECT_EQ(match_description({0, MatchKind::kRatio, 1, 3}), "0.6667");
-  EXPECT_EQ(match_description({0, MatchKind::kRatio, 4, 13}), "0.6154");
-  EXPECT_EQ(match_description({0, MatchKind::kRatio, 9, 20}), "0.9000");
+  EXPECT_EQ(match_description({0, MatchKind::kStemInTitle, 0, 0}), "fájlnév a címben");
+  EXPECT_EQ(match_description({0, MatchKind::kTitleInStem, 0, 0}), "cím a fájlnévben");
+  EXPECT_EQ(match_description({0, MatchKind::kRatio, 1, 3}), "0,6667");
+  EXPECT_EQ(match_description({0, MatchKind::kRatio, 4, 13}), "0,6154");
+  EXPECT_EQ(match_description({0, MatchKind::kRatio, 9, 20}), "0,9000");
+  EXPECT_EQ(match_description({0, MatchKind::kRatio, 20, 20}), "2,0000");
 }
 
 TEST(ReportText, OneLinePerBookUnderTheHeader) {
   Extraction e;
-  e.books = {book("Az ajtó", "Az ajto.jpg", "9789631433282"),
+  e.books = {book("Az ajtó", "Az ajto.jpg", "9789634152156"),
              book("Két\tsor\nés \\ jel", "ket sor.png", "123"),
-             book("Hiányzó", "", "")};
+             book("Hiányzó", "", ""),
+             book("Kétes", "Ketes.gif", "080442957X"),
+             book("Elgépelt", "Elgepelt.gif", "080442957x9")};
   e.covers = {{1, CoverMatch{0, MatchKind::kStemInTitle, 0, 0}, "Az ajtó.jpg"},
               {3, CoverMatch{1, MatchKind::kRatio, 10, 24}, "két sor\t.png"},
-              {4, std::nullopt, ""}};
+              {4, std::nullopt, ""},
+              {5, CoverMatch{2, MatchKind::kTitleInStem, 0, 0}, "Kétes.gif"},
+              {6, CoverMatch{3, MatchKind::kTitleInStem, 0, 0}, "Elgépelt.gif"}};
   EXPECT_EQ(report_text(e),
             "táblázat\tcím\tkép\ttisztított név\tegyezés\tISBN\n"
-            "1\tAz ajtó\tAz ajtó.jpg\tAz ajto.jpg\tstem in title\t9789631433282\n"
-            "3\tKét\\tsor\\nés \\\\ jel\tkét sor\\t.png\tket sor.png\t0.8333\t123\n"
-            "4\tHiányzó\t\t\tnone\t\n");
+            "1\tAz ajtó\tAz ajtó.jpg\tAz ajto.jpg\tfájlnév a címben\t9789634152156\n"
+            "3\tKét\\tsor\\nés \\\\ jel\tkét sor\\t.png\tket sor.png\t0,8333\t123 (kétes)\n"
+            "4\tHiányzó\t\t\tnone\t\n"
+            "5\tKétes\tKétes.gif\tKetes.gif\tcím a fájlnévben\t080442957X\n"
+            "6\tElgépelt\tElgépelt.gif\tElgepelt.gif\tcím a fájlnévben\t080442957x9 (kétes)\n");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ class OdfDocument : public TableDocument {
   ~OdfDocument() override;
 
   void read_tables(TableVisitor& visitor) override;
+  DocumentFormat format() const override { return DocumentFormat::kOpenDocument; }
 
  private:
   void read_flat_file(TableVisitor& visitor);

@@ -54,7 +54,7 @@ void refuse_foreign_file(const std::string& path, FileKind kind, DocumentFormat 
     case FileKind::kLegacyWord:
       throw docx_failure(path,
                          "Ez egy régi, Word 97-2003 formátumú (.doc) dokumentum; a program csak "
-                         ".docx fájlt tud olvasni.",
+                         ".docx és .odt fájlt tud olvasni.",
                          kSaveAsDocxAdvice);
     case FileKind::kLegacyOffice:
       throw docx_failure(path, "A fájl régi, bináris Office-formátumú, de nem Word dokumentum.",

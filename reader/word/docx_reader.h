@@ -24,6 +24,7 @@ class DocxDocument : public TableDocument {
 
   // Walks the main part once, calling the visitor for every table of the body.
   void read_tables(TableVisitor& visitor) override;
+  DocumentFormat format() const override { return DocumentFormat::kWord; }
 
  private:
   struct Impl;

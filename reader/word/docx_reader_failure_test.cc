@@ -104,7 +104,7 @@ TEST(DocxReaderFailureTest, NamesThePathAndTheCause) {
        [](const TempDir& d) {
          return d.touch("old.docx", compound_file({"Root Entry", "WordDocument", "1Table"}));
        },
-       {"Word 97-2003", ".doc", "mentsd el .docx formátumban"}},
+       {"Word 97-2003", ".doc", "csak .docx és .odt fájlt tud olvasni", "mentsd el .docx formátumban"}},
       {"other old Office file",
        [](const TempDir& d) { return d.touch("sheet.docx", compound_file({"Root Entry", "Workbook"})); },
        {"régi, bináris Office-formátumú"}},
