@@ -35,7 +35,10 @@ void BackgroundMatcher::publish() {
   if (filling_.empty()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!closed_) batches_.push_back(Batch{std::move(filling_), {}});
+    if (!closed_) {
+      size_t size = filling_.size();
+      batches_.push_back(Batch{std::move(filling_), size, {}});
+    }
   }
   filling_.clear();
   wake_.notify_one();
@@ -56,11 +59,16 @@ const CoverMatcher& BackgroundMatcher::finish() {
   thread_.join();
   if (error_) std::rethrow_exception(error_);
   // Up to the first batch left unmatched or cut short by a miss, which holds the first miss.
-  for (Batch& batch : batches_) {
-    matches_.insert(matches_.end(), batch.matches.begin(), batch.matches.end());
-    if (batch.matches.size() < batch.titles.size()) break;
+  for (const Batch& batch : batches_) {
+    matched_ += batch.matches.size();
+    if (batch.matches.size() < batch.size) break;
   }
   return *matcher_;
+}
+
+const std::optional<CoverMatch>& BackgroundMatcher::match(size_t i) const {
+  // Every batch but the last is full.
+  return batches_[i / kBatchTitles].matches[i % kBatchTitles];
 }
 
 void BackgroundMatcher::run(const std::function<std::vector<std::string>()>& list) {
@@ -89,6 +97,7 @@ void BackgroundMatcher::match_batches(const CoverMatcher& matcher) {
         taken = next_batch_++;
         batch = &batches_[taken];
       }
+      batch->matches.reserve(batch->size);
       for (const std::string& title : batch->titles) {
         if (abandoned_) return;
         batch->matches.push_back(matcher.match(title));
@@ -99,6 +108,7 @@ void BackgroundMatcher::match_batches(const CoverMatcher& matcher) {
           break;
         }
       }
+      std::vector<std::string>().swap(batch->titles);
     }
   } catch (...) {
     stop(std::current_exception());

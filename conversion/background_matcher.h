@@ -40,13 +40,19 @@ class BackgroundMatcher {
   // Waits until every title added is matched (or matching has stopped) and gives the matcher.
   // An exception thrown on a matching thread, such as `list` failing, is thrown here.
   const CoverMatcher& finish();
-  // The matches of the titles in the order added; after a stop, those up to the first miss.
-  const std::vector<std::optional<CoverMatch>>& matches() const { return matches_; }
+  // How many titles, in the order added, have their match; after a stop, those up to the first
+  // miss. Valid after finish().
+  size_t matched() const { return matched_; }
+  // The match of the `i`th title added, for `i` below matched().
+  const std::optional<CoverMatch>& match(size_t i) const;
 
  private:
-  // Titles handed out together, and their matches once a thread has made them.
+  // Titles handed out together, and their matches once a thread has made them. The titles are
+  // freed as soon as the batch is matched, so that a long catalogue does not hold each title
+  // twice; the matches stay where they were made, read in place.
   struct Batch {
     std::vector<std::string> titles;
+    size_t size = 0;  // the number of titles, also once they are freed
     std::vector<std::optional<CoverMatch>> matches;
   };
 
@@ -69,7 +75,7 @@ class BackgroundMatcher {
   std::atomic<bool> abandoned_ = false;  // the run is over: drop the titles still in hand
 
   std::optional<CoverMatcher> matcher_;
-  std::vector<std::optional<CoverMatch>> matches_;
+  size_t matched_ = 0;
   std::thread thread_;
 };
 

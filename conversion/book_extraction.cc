@@ -73,7 +73,6 @@ class BookTableReader : public TableVisitor {
   // With the covers matched, fills them in and tells the failures in document order: each to
   // `problems`, or the first one thrown.
   void tell_problems(const CoverMatcher& matcher) {
-    const std::vector<std::optional<CoverMatch>>& matches = matcher_.matches();
     size_t next_isbn = 0;
     auto tell_isbn_failures_before = [&](size_t book) {
       for (; next_isbn < isbn_failures_.size() && isbn_failures_[next_isbn].books_before <= book;
@@ -83,7 +82,7 @@ class BookTableReader : public TableVisitor {
     for (size_t i = 0; i < out_.books.size(); ++i) {
       tell_isbn_failures_before(i);
       BookCover& cover = out_.covers[i];
-      if (i < matches.size()) cover.match = matches[i];
+      if (i < matcher_.matched()) cover.match = matcher_.match(i);
       if (cover.match) {
         cover.entry = matcher.file_list()[cover.match->index];
         out_.books[i].image = clean_filename_for_joomla(cover.entry);
