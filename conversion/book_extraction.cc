@@ -4,6 +4,7 @@
 
 #include "base/failure.h"
 #include "base/white_space.h"
+#include "conversion/background_matcher.h"
 #include "conversion/folder_listing.h"
 #include "conversion/isbn_marker.h"
 #include "matching/cover_matching.h"
@@ -31,13 +32,18 @@ std::string isbn_failure(size_t table_count, const std::string& title) {
 // Walks the tables as the reader streams them. Only rows 1 and 2 of a table are read; a row is
 // used only when it lists at least three cells.
 //
+// Covers are matched on a second thread while reading goes on, so whether a book has a cover is
+// known only at the end. The failures found here are therefore kept in document order with the
+// books, and told once the covers are known (`tell_problems`), exactly as if each book had been
+// matched when its row was read.
+//
 // The reader finds some faults of a document (a damaged or cut-off part, a part that is no Word
 // document) only on its way through it. So a failure ends the reading of books but not of the
 // document: the rest is read through, and a fault found there is the failure told, as it would be
 // had the document failed to open.
 class BookTableReader : public TableVisitor {
  public:
-  BookTableReader(const CoverMatcher& matcher, bool collect_problems, Extraction& out)
+  BookTableReader(BackgroundMatcher& matcher, bool collect_problems, Extraction& out)
       : matcher_(matcher), collect_problems_(collect_problems), out_(out) {}
 
   void begin_table() override {
@@ -47,10 +53,15 @@ class BookTableReader : public TableVisitor {
   }
 
   void row(const Row& cells) override {
-    if (failure_) return;
+    if (failed_) return;
     size_t index = row_index_++;
     if (cells.size() < 3) return;
     if (index == 1) {
+      // Once a title has found no cover, nothing after it is told.
+      if (!collect_problems_ && matcher_.stopped()) {
+        failed_ = true;
+        return;
+      }
       read_book_row(cells);
     } else if (index == 2 && !out_.books.empty()) {
       read_description_row(cells);
@@ -59,11 +70,28 @@ class BookTableReader : public TableVisitor {
 
   void end_table() override {}
 
-  // Ends the run once the whole document has been read.
-  void fail(std::string text) {
-    if (!failure_) failure_ = std::move(text);
+  // With the covers matched, fills them in and tells the failures in document order: each to
+  // `problems`, or the first one thrown.
+  void tell_problems(const CoverMatcher& matcher) {
+    size_t next_isbn = 0;
+    auto tell_isbn_failures_before = [&](size_t book) {
+      for (; next_isbn < isbn_failures_.size() && isbn_failures_[next_isbn].books_before <= book;
+           ++next_isbn)
+        problem(std::move(isbn_failures_[next_isbn].text));
+    };
+    for (size_t i = 0; i < out_.books.size(); ++i) {
+      tell_isbn_failures_before(i);
+      BookCover& cover = out_.covers[i];
+      if (i < matcher_.matched()) cover.match = matcher_.match(i);
+      if (cover.match) {
+        cover.entry = matcher.file_list()[cover.match->index];
+        out_.books[i].image = clean_filename_for_joomla(cover.entry);
+      } else {
+        problem(cover_failure(cover.table_number, out_.books[i].title));
+      }
+    }
+    tell_isbn_failures_before(out_.books.size());
   }
-  const std::optional<std::string>& failure() const { return failure_; }
 
  private:
   void read_book_row(const Row& cells) {
@@ -75,15 +103,9 @@ class BookTableReader : public TableVisitor {
     if (cells.size() > 4) book.editi = trim_white_space(cells[4]);
     current_book_title_ = book.title;
 
-    BookCover cover{table_count_, matcher_.match(book.title), ""};
-    if (cover.match) {
-      cover.entry = matcher_.file_list()[cover.match->index];
-      book.image = clean_filename_for_joomla(cover.entry);
-    } else {
-      problem(cover_failure(table_count_, current_book_title_));
-    }
+    matcher_.add(book.title);
     out_.books.push_back(std::move(book));
-    out_.covers.push_back(std::move(cover));
+    out_.covers.push_back(BookCover{table_count_, std::nullopt, ""});
   }
 
   void read_description_row(const Row& cells) {
@@ -94,7 +116,9 @@ class BookTableReader : public TableVisitor {
     }
     std::optional<IsbnMarker> marker = find_isbn_marker(text);
     if (!marker) {
-      problem(isbn_failure(table_count_, current_book_title_));
+      isbn_failures_.push_back(
+          {out_.books.size(), isbn_failure(table_count_, current_book_title_)});
+      if (!collect_problems_) failed_ = true;
       return;
     }
     Book& book = out_.books.back();
@@ -103,20 +127,24 @@ class BookTableReader : public TableVisitor {
   }
 
   void problem(std::string text) {
-    if (!collect_problems_) {
-      fail(std::move(text));
-      return;
-    }
+    if (!collect_problems_) throw Failure(std::move(text));
     out_.problems.push_back(std::move(text));
   }
 
-  const CoverMatcher& matcher_;
+  // A description row without an ISBN, told after the cover failures of the books read before it.
+  struct IsbnFailure {
+    size_t books_before;
+    std::string text;
+  };
+
+  BackgroundMatcher& matcher_;
   const bool collect_problems_;
   Extraction& out_;
   size_t table_count_ = 0;
   size_t row_index_ = 0;
   std::string current_book_title_ = kUnknownTitle;
-  std::optional<std::string> failure_;
+  std::vector<IsbnFailure> isbn_failures_;
+  bool failed_ = false;  // without collecting, nothing after this point can be told
 };
 
 }  // namespace
@@ -125,26 +153,27 @@ Extraction extract_books(const std::string& file_path, const std::string& image_
                          bool collect_problems) {
   // The document is opened first, so that a bad document fails before the folder is looked at.
   std::unique_ptr<TableDocument> document = open_document(file_path);
-  FolderEntries entries;
-  std::optional<std::string> listing_failure;
-  if (path_exists(image_folder)) {
-    // A folder that can't be listed ends the run too, once the document has been read through.
-    try {
-      entries = list_cover_candidates(image_folder);
-    } catch (const Failure& failure) {
-      listing_failure = failure.what();
-    }
-  }
-  CoverMatcher matcher(std::move(entries.covers));
+  // The folder is listed on the matching thread, which takes the cover candidates; the other
+  // entries are handed back through `others`, which outlives the thread. A folder that can't be
+  // listed ends the run too, once the document has been read through.
+  std::vector<std::string> others;
+  BackgroundMatcher matcher(
+      [image_folder, &others] {
+        FolderEntries entries;
+        if (path_exists(image_folder)) entries = list_cover_candidates(image_folder);
+        others = std::move(entries.others);
+        return std::move(entries.covers);
+      },
+      !collect_problems);
 
   Extraction out;
   out.format = document->format();
-  out.other_entries = std::move(entries.others);
   BookTableReader reader(matcher, collect_problems, out);
-  if (listing_failure) reader.fail(*listing_failure);
   document->read_tables(reader);
-  if (reader.failure()) throw Failure(*reader.failure());
-  out.file_list = matcher.file_list();
+  const CoverMatcher& matched = matcher.finish();
+  out.other_entries = std::move(others);
+  reader.tell_problems(matched);
+  out.file_list = matched.file_list();
   return out;
 }
 

@@ -280,6 +280,45 @@ TEST_F(BookExtraction, CollectingProblemsKeepsGoing) {
   EXPECT_FALSE(e.covers[2].match.has_value());
 }
 
+// Covers are matched on a second thread, behind the reading: the failure told is still the first
+// in document order, whichever kind it is and however far the reading has got.
+TEST_F(BookExtraction, FirstFailureInDocumentOrderIsTold) {
+  auto book = [](const std::string& title, const std::string& isbn = "ISBN: 1") {
+    return TableTexts{kHeading, {"", "Szerző", title}, {"leírás", "", isbn}};
+  };
+  auto many = [&](size_t count, size_t cover_miss_at, size_t isbn_miss_at) {
+    std::vector<TableTexts> tables;
+    for (size_t i = 1; i <= count; ++i)
+      tables.push_back(book(i == cover_miss_at ? "Kvantumfizika" : "Őszi levelek",
+                            i == isbn_miss_at ? "nincs szám" : "ISBN: 1"));
+    return tables;
+  };
+  struct Case {
+    const char* name;
+    std::vector<TableTexts> tables;
+    std::string failure;
+  } cases[] = {
+      {"no cover, then no ISBN in the same table", {book("Kvantumfizika", "nincs")},
+       cover_failure(1, "Kvantumfizika")},
+      {"no ISBN, then no cover", {book("Őszi levelek", "nincs"), book("Kvantumfizika")},
+       isbn_failure(1, "Őszi levelek")},
+      {"no cover, then no ISBN", {book("Kvantumfizika"), book("Őszi levelek", "nincs")},
+       cover_failure(1, "Kvantumfizika")},
+      {"description row without a book row after a book without a cover",
+       {book("Kvantumfizika"), {kHeading, {"", ""}, {"leírás", "", "nincs"}}},
+       cover_failure(1, "Kvantumfizika")},
+      {"no cover at 1500, no ISBN at 1800", many(2000, 1500, 1800),
+       cover_failure(1500, "Kvantumfizika")},
+      {"no ISBN at 1500, no cover at 1800", many(2000, 1800, 1500),
+       isbn_failure(1500, "Őszi levelek")},
+      {"no cover in the last table", many(2000, 2000, 0), cover_failure(2000, "Kvantumfizika")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(failure_of(c.tables), c.failure);
+  }
+}
+
 TEST_F(BookExtraction, MergedDescriptionRowAndGridBeforeKeepPositions) {
   // The description row is one cell across the whole grid; the book row starts one column in.
   std::string body = raw_table_xml(

@@ -3,7 +3,7 @@
 # Packages that every build needs.
 PELKOR_BUILD_PACKAGES=(
   g++ cmake make pkg-config
-  libzip-dev libexpat1-dev libicu-dev
+  libzip-dev libisal-dev libexpat1-dev libicu-dev
   libturbojpeg0-dev libpng-dev libgif-dev libwebp-dev
   tcl8.6-dev tk8.6-dev
   googletest libgtest-dev
@@ -12,8 +12,9 @@ PELKOR_BUILD_PACKAGES=(
 # zlib, with which the tests write hostile archives.
 PELKOR_TEST_PACKAGES=(xvfb xauth zlib1g-dev)
 
-# Packages that the benchmarks need on top: Google Benchmark, and GNU time for bench/end_to_end.sh.
-PELKOR_BENCH_PACKAGES=(libbenchmark-dev time)
+# Packages that the benchmarks need on top: Google Benchmark, and for bench/end_to_end.sh GNU time
+# and unzip, the yardstick.
+PELKOR_BENCH_PACKAGES=(libbenchmark-dev time unzip)
 
 # Packages that ./package needs on top: dpkg-shlibdeps and dpkg-buildflags (dpkg-dev), and file,
 # with which CPack finds the programs to give to dpkg-shlibdeps.

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "reader/document_failure.h"
+#include "reader/fast_inflation.h"
 #include "reader/odf/odf_table_parser.h"
 #include "reader/package/document_file.h"
 #include "reader/package/zip_package.h"
@@ -25,12 +26,15 @@ OdfDocument::~OdfDocument() = default;
 
 void OdfDocument::read_tables(TableVisitor& visitor) {
   if (!package_) return read_flat_file(visitor);
-  OdfTableParser tables(visitor, path_);
-  XmlStreamParser parser(tables, path_, kContentPart, XmlReading::kFastFirst,
-                         DocumentFormat::kOpenDocument);
-  package_->read(content_index_, kContentPart,
-                 [&](const char* data, size_t size) { parser.feed(data, size, false); });
-  parser.feed(nullptr, 0, true);
+  read_inflating_fast(visitor, [&](TableVisitor& into, Inflation inflation) {
+    OdfTableParser tables(into, path_);
+    XmlStreamParser parser(tables, path_, kContentPart, XmlReading::kFastFirst,
+                           DocumentFormat::kOpenDocument);
+    package_->read(
+        content_index_, kContentPart,
+        [&](const char* data, size_t size) { parser.feed(data, size, false); }, inflation);
+    parser.feed(nullptr, 0, true);
+  });
 }
 
 void OdfDocument::read_flat_file(TableVisitor& visitor) {

@@ -6,6 +6,7 @@
 
 #include "base/utf8.h"
 #include "reader/document_failure.h"
+#include "reader/package/raw_inflater.h"
 
 namespace {
 
@@ -108,7 +109,19 @@ std::optional<uint64_t> ZipPackage::find(const std::string& name) const {
 }
 
 void ZipPackage::read(uint64_t index, const std::string& name,
-                      const std::function<void(const char*, size_t)>& sink) const {
+                      const std::function<void(const char*, size_t)>& sink,
+                      Inflation inflation) const {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  constexpr zip_uint64_t kNeeded = ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_CRC;
+  uint64_t skip = 0;  // bytes already passed on by ISA-L
+  if (inflation == Inflation::kFast && zip_stat_index(archive_, index, 0, &stat) == 0 &&
+      (stat.valid & kNeeded) == kNeeded && stat.comp_method == ZIP_CM_DEFLATE &&
+      stat.encryption_method == ZIP_EM_NONE) {
+    std::optional<uint64_t> handed_over = read_deflated(index, name, stat.crc, sink);
+    if (!handed_over) return;
+    skip = *handed_over;
+  }
   zip_file_t* file = zip_fopen_index(archive_, index, 0);
   if (file == nullptr)
     throw zip_failure(format_, path_, zip_error_code_zip(zip_get_error(archive_)), name);
@@ -120,6 +133,57 @@ void ZipPackage::read(uint64_t index, const std::string& name,
     if (got < 0)
       throw zip_failure(format_, path_, zip_error_code_zip(zip_file_get_error(file)), name);
     if (got == 0) return;
-    sink(buffer.get(), static_cast<size_t>(got));
+    size_t size = static_cast<size_t>(got);
+    if (skip >= size) {
+      skip -= size;
+      continue;
+    }
+    sink(buffer.get() + skip, size - skip);
+    skip = 0;
   }
+}
+
+// libzip hands the stored bytes; ISA-L inflates them. As with libzip, damaged data fails as a zlib
+// error, a stream cut short ends where it ends and the CRC tells, bytes after the final block are
+// not looked at, and the CRC is checked at the end.
+//
+// ISA-L counts its output in 32 bits and could take lookbacks for invalid after 4 GiB, so from
+// 3 GiB on, zlib goes on from where ISA-L stopped: the number of bytes passed on is returned.
+std::optional<uint64_t> ZipPackage::read_deflated(
+    uint64_t index, const std::string& name, uint32_t crc,
+    const std::function<void(const char*, size_t)>& sink) const {
+  zip_file_t* file = zip_fopen_index(archive_, index, ZIP_FL_COMPRESSED);
+  if (file == nullptr)
+    throw zip_failure(format_, path_, zip_error_code_zip(zip_get_error(archive_)), name);
+  std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, zip_fclose);
+  constexpr size_t kChunk = 64 * 1024;
+  std::unique_ptr<uint8_t[]> input(new uint8_t[kChunk]);
+  std::unique_ptr<uint8_t[]> output(new uint8_t[kChunk]);
+  RawInflater inflater;
+  bool input_ended = false;
+  uint64_t passed_on = 0;
+  while (!inflater.finished()) {
+    if (passed_on >= fast_inflation_limit_) return passed_on;
+    bool gave = false;
+    if (inflater.needs_input() && !input_ended) {
+      zip_int64_t got = zip_fread(file, input.get(), kChunk);
+      if (got < 0)
+        throw zip_failure(format_, path_, zip_error_code_zip(zip_file_get_error(file)), name);
+      input_ended = got == 0;
+      inflater.give(input.get(), static_cast<size_t>(got));
+      gave = got > 0;
+    }
+    size_t pending = inflater.pending_input();
+    size_t produced = 0;
+    bool sound = inflater.take(output.get(), kChunk, produced);
+    if (produced > 0) sink(reinterpret_cast<const char*>(output.get()), produced);
+    passed_on += produced;
+    if (!sound) throw zip_failure(format_, path_, ZIP_ER_ZLIB, name);
+    if (produced > 0 || gave || inflater.pending_input() != pending) continue;
+    if (input_ended) break;
+    // Input left that yields nothing: never seen, but a loop must not hang on it.
+    if (!inflater.needs_input()) throw zip_failure(format_, path_, ZIP_ER_ZLIB, name);
+  }
+  if (inflater.crc() != crc) throw zip_failure(format_, path_, ZIP_ER_CRC, name);
+  return std::nullopt;
 }

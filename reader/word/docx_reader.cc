@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "reader/document_failure.h"
+#include "reader/fast_inflation.h"
 #include "reader/package/document_file.h"
 #include "reader/package/package_relationships.h"
 #include "reader/package/part_name.h"
@@ -65,11 +66,14 @@ DocxDocument::DocxDocument(const std::string& path, std::unique_ptr<ZipPackage> 
 DocxDocument::~DocxDocument() = default;
 
 void DocxDocument::read_tables(TableVisitor& visitor) {
-  WordTableParser tables(visitor, impl_->path);
-  XmlStreamParser parser(tables, impl_->path, impl_->main_part);
-  impl_->package->read(impl_->main_part_index, impl_->main_part,
-                       [&](const char* data, size_t size) { parser.feed(data, size, false); });
-  parser.feed(nullptr, 0, true);
+  read_inflating_fast(visitor, [&](TableVisitor& into, Inflation inflation) {
+    WordTableParser tables(into, impl_->path);
+    XmlStreamParser parser(tables, impl_->path, impl_->main_part);
+    impl_->package->read(
+        impl_->main_part_index, impl_->main_part,
+        [&](const char* data, size_t size) { parser.feed(data, size, false); }, inflation);
+    parser.feed(nullptr, 0, true);
+  });
 }
 
 std::vector<Table> read_docx_tables(const std::string& path) {
