@@ -127,8 +127,9 @@ FileReplacement::FileReplacement(const std::string& path, const std::string& wha
   if (existing) {
     // The owner can only be kept by a privileged process; the group where this user belongs to
     // it. chown clears set-id bits, so the mode comes after.
-    if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
-      (void)::fchown(fd_, static_cast<uid_t>(-1), st.st_gid);
+    if (::fchown(fd_, st.st_uid, st.st_gid) != 0 &&
+        ::fchown(fd_, static_cast<uid_t>(-1), st.st_gid) != 0) {
+      // Neither could be kept: the file is still whole, only with this user's owner and group.
     }
     (void)::fchmod(fd_, st.st_mode & 07777);
   }

@@ -23,8 +23,10 @@ void ReviewWindow::copy_covers() {
     });
     std::string text = cover_copy_summary(plan);
     if (review_->counts.no_cover > 0) {
-      text += "\n" + std::to_string(review_->counts.no_cover) +
-              " könyvnek nincs borítóképe, ezekhez nem került kép.";
+      // Appended piece by piece: GCC 12 warns falsely about a chain of additions under -O2.
+      text += '\n';
+      text += std::to_string(review_->counts.no_cover);
+      text += " könyvnek nincs borítóképe, ezekhez nem került kép.";
     }
     desktop_.show_info_over(kWindow, "Kész", text);
   } catch (const std::exception& failure) {

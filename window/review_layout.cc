@@ -89,7 +89,8 @@ void ReviewWindow::build_top() {
   swatch("problem", kProblemColour,
          "hiányzik a borítókép vagy az ISBN: így nem készül el az XML fájl");
   swatch("doubt", kDoubtColour,
-         "kétes egyezés (gyenge hasonlóság, rövid egyezés, közös kép): érdemes megnézni");
+         "kétes egyezés (gyenge hasonlóság, rövid egyezés, közös kép) vagy kétes ISBN: "
+         "érdemes megnézni");
   root_.call({"pack", legend, "-anchor", "w"});
 }
 
