@@ -312,6 +312,8 @@ class RatioSearch {
     if (batched_ == 0) return;
     std::string_view stems[BitParallelLcs::kSideBySide];
     for (size_t k = 0; k < batched_; ++k) stems[k] = names_.stem_at_rank(batch_[k]);
+    // A batch that is not full repeats its first name, so that all still go side by side.
+    for (size_t k = batched_; k < BitParallelLcs::kSideBySide; ++k) stems[k] = stems[0];
     size_t lcs[BitParallelLcs::kSideBySide];
     scratch_.lcs.lengths_with(stems, lcs);
     for (size_t k = 0; k < batched_; ++k) measure(batch_[k], lcs[k]);

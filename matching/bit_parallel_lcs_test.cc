@@ -68,12 +68,13 @@ TEST(BitParallelLcs, StopsEarlyOnlyBelowTheWantedLength) {
   }
 }
 
-TEST(BitParallelLcs, FourTextsSideBySideAgreeWithTheTable) {
+TEST(BitParallelLcs, TextsSideBySideAgreeWithTheTable) {
   std::mt19937 random(11);
   BitParallelLcs lcs;
   // Titles up to a full word, the last position included; texts of unequal lengths, some empty,
-  // so that each runs on alone after the shortest has ended.
-  for (int round = 0; round < 2000; ++round) {
+  // so that each runs on alone after the shortest has ended, and texts of nearly equal lengths,
+  // as the matcher hands them, so that most steps go side by side.
+  for (int round = 0; round < 4000; ++round) {
     std::string a;
     size_t a_size = round % 5 == 0 ? 64 : random() % 65;
     for (size_t k = 0; k < a_size; ++k) a += "abc "[random() % 4];
@@ -81,8 +82,10 @@ TEST(BitParallelLcs, FourTextsSideBySideAgreeWithTheTable) {
     ASSERT_TRUE(lcs.fits_side_by_side());
     std::string texts[BitParallelLcs::kSideBySide];
     std::string_view views[BitParallelLcs::kSideBySide];
+    const size_t near = 20 + random() % 60;
     for (size_t k = 0; k < BitParallelLcs::kSideBySide; ++k) {
-      for (size_t n = random() % 90; n > 0; --n) texts[k] += "abcd"[random() % 4];
+      size_t size = round % 2 == 0 ? random() % 90 : near + random() % 3;
+      for (size_t n = size; n > 0; --n) texts[k] += "abcd"[random() % 4];
       views[k] = texts[k];
     }
     size_t lengths[BitParallelLcs::kSideBySide];
