@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/docx_builder.h"
+#include "testing/odt_builder.h"
 #include "testing/picture_files.h"
 #include "testing/run_program.h"
 #include "testing/temp_dir.h"
@@ -260,15 +261,21 @@ TEST_F(HtmlReportRun, NoPageUnlessTheConversionCompletes) {
 TEST_F(HtmlReportRun, RefusesAPagePathThatWouldHarmAnInputOrCannotBeWritten) {
   std::string docx = catalogue(false);
   const std::string docx_before = read_file(docx);
+  // The page is checked before the document is read, so the refusal says "the document" of
+  // either format.
+  std::string odt = write_odt(dir_.file("könyvek.odt"), {book_table("Szabó Magda", "Az ajtó", "")});
   const std::string picture_before = read_file(covers_ + "/Ló.png");
   struct Case {
     const char* name;
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {"the document", {"--report-html", docx, docx, covers_}, "a Word dokumentumot"},
+      {"the document", {"--report-html", docx, docx, covers_},
+       "A HTML jelentés nem írhatja felül a dokumentumot: " + docx},
       {"the document with --check", {"--check", "--report-html=./könyvek.docx", docx, covers_},
-       "a Word dokumentumot"},
+       "nem írhatja felül a dokumentumot: ./könyvek.docx"},
+      {"an OpenDocument text", {"--report-html", odt, odt, covers_},
+       "nem írhatja felül a dokumentumot: " + odt},
       {"the import file", {"-o", "out/x.xml", "--report-html", "out/../out/x.xml", docx, covers_},
        "az XML fájlt"},
       {"a picture", {"--report-html", covers_ + "/Ló.png", docx, covers_}, "a képek mappájába"},

@@ -48,7 +48,7 @@ void check_report_target(const std::string& page_path, const std::string& docx_p
   if (page_path.empty())
     throw Failure("A HTML jelentés nem hozható létre: nincs megadva a fájl neve.");
   if (same_entry(page_path, docx_path)) {
-    throw Failure("A HTML jelentés nem írhatja felül a Word dokumentumot: " + page_path);
+    throw Failure("A HTML jelentés nem írhatja felül a dokumentumot: " + page_path);
   }
   if (output_file && same_entry(page_path, *output_file)) {
     throw Failure("A HTML jelentés nem írhatja felül az XML fájlt: " + page_path);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-// Refuses, before anything is written, a page path that names the Word document or the import
+// Refuses, before anything is written, a page path that names the document or the import
 // file, or that has a picture's name (picture_name.h) and lies in the cover folder: there it could
 // replace a cover or become one on the next run. A page with any other name is no cover.
 void check_report_target(const std::string& page_path, const std::string& docx_path,
