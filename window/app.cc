@@ -1,53 +1,32 @@
 #include "window/app.h"
 
-#include <tcl.h>
-
 #include <exception>
 
 #include "base/failure.h"
 #include "conversion/conversion.h"
 #include "window/desktop.h"
+#include "window/member_commands.h"
 #include "window/resource_path.h"
 #include "window/review_window.h"
 #include "window/tcl_interp.h"
-#include "window/tcl_text.h"
 
 namespace {
 
-// A Tcl command that runs one handler of the App given as its client data. No exception may cross
-// Tcl's C frames, so a failure becomes a Tcl error, which Tk reports as a background error.
-template <void (App::*handler)()>
-int run_handler(ClientData app, Tcl_Interp* interp, int, Tcl_Obj* const[]) {
-  try {
-    (static_cast<App*>(app)->*handler)();
-    return TCL_OK;
-  } catch (const std::exception& failure) {
-    Tcl_SetObjResult(interp, new_text_obj(failure.what()));
-    return TCL_ERROR;
-  }
-}
-
-struct Handler {
-  const char* command;
-  Tcl_ObjCmdProc* proc;
-};
-
-// The scripts that Tk runs on clicks are these bare command names and never hold user text.
-const Handler kHandlers[] = {
-    {"browse_docx", run_handler<&App::browse_docx>},
-    {"browse_images", run_handler<&App::browse_images>},
-    {"run_process", run_handler<&App::run_process>},
-    {"show_info", run_handler<&App::show_info>},
-    {"show_about", run_handler<&App::show_about>},
-    {"show_review", run_handler<&App::show_review>},
-    {"open_project_page", run_handler<&App::open_project_page>},
+const MemberCommand kCommands[] = {
+    {"browse_docx", run_member<App, &App::browse_docx>},
+    {"browse_images", run_member<App, &App::browse_images>},
+    {"run_process", run_member<App, &App::run_process>},
+    {"show_info", run_member<App, &App::show_info>},
+    {"show_about", run_member<App, &App::show_about>},
+    {"show_review", run_member<App, &App::show_review>},
+    {"open_project_page", run_member<App, &App::open_project_page>},
 };
 
 }  // namespace
 
 App::App(Interp& root, Desktop& desktop, std::ostream& diagnostics)
     : root_(root), desktop_(desktop), diagnostics_(diagnostics) {
-  register_handlers();
+  create_member_commands(root_.raw(), kCommands, this);
   root_.call({"wm", "title", ".", "Pelkor _ Docx to BookLibrary XML Converter"});
   root_.call({"wm", "geometry", ".", "500x380"});
   load_icon();
@@ -59,12 +38,7 @@ App::App(Interp& root, Desktop& desktop, std::ostream& diagnostics)
 }
 
 App::~App() {
-  for (const Handler& handler : kHandlers) Tcl_DeleteCommand(root_.raw(), handler.command);
-}
-
-void App::register_handlers() {
-  for (const Handler& handler : kHandlers)
-    Tcl_CreateObjCommand(root_.raw(), handler.command, handler.proc, this, nullptr);
+  delete_member_commands(root_.raw(), kCommands);
 }
 
 void App::load_icon() {

@@ -46,7 +46,6 @@ class App {
   ReviewWindow& review() { return *review_; }
 
  private:
-  void register_handlers();
   void load_icon();
   void build_form();
   void build_links();

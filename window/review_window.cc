@@ -1,58 +1,32 @@
 #include "window/review_window.h"
 
-#include <tcl.h>
-
 #include <exception>
 
 #include "base/failure.h"
 #include "window/desktop.h"
+#include "window/member_commands.h"
 #include "window/tcl_interp.h"
-#include "window/tcl_text.h"
 
 namespace {
 
-// A Tcl command that runs one handler of the review window given as its client data. No exception
-// may cross Tcl's C frames.
-template <void (ReviewWindow::*handler)()>
-int run_handler(ClientData window, Tcl_Interp* interp, int, Tcl_Obj* const[]) {
-  try {
-    (static_cast<ReviewWindow*>(window)->*handler)();
-    return TCL_OK;
-  } catch (const std::exception& failure) {
-    Tcl_SetObjResult(interp, new_text_obj(failure.what()));
-    return TCL_ERROR;
-  }
-}
-
-struct Handler {
-  const char* command;
-  Tcl_ObjCmdProc* proc;
-};
-
-// The scripts of the window's buttons and bindings are these bare names and never hold user text.
-const Handler kHandlers[] = {
-    {"review_recheck", run_handler<&ReviewWindow::recheck>},
-    {"review_copy_covers", run_handler<&ReviewWindow::copy_covers>},
-    {"review_save_report", run_handler<&ReviewWindow::save_html_report>},
-    {"review_close", run_handler<&ReviewWindow::close>},
-    {"review_show_selected", run_handler<&ReviewWindow::show_selected>},
-    {"review_open_picture", run_handler<&ReviewWindow::open_selected_picture>},
+const MemberCommand kCommands[] = {
+    {"review_recheck", run_member<ReviewWindow, &ReviewWindow::recheck>},
+    {"review_copy_covers", run_member<ReviewWindow, &ReviewWindow::copy_covers>},
+    {"review_save_report", run_member<ReviewWindow, &ReviewWindow::save_html_report>},
+    {"review_close", run_member<ReviewWindow, &ReviewWindow::close>},
+    {"review_show_selected", run_member<ReviewWindow, &ReviewWindow::show_selected>},
+    {"review_open_picture", run_member<ReviewWindow, &ReviewWindow::open_selected_picture>},
 };
 
 }  // namespace
 
 ReviewWindow::ReviewWindow(Interp& root, Desktop& desktop, std::function<CatalogueFields()> fields)
     : root_(root), desktop_(desktop), fields_(std::move(fields)) {
-  register_handlers();
+  create_member_commands(root_.raw(), kCommands, this);
 }
 
 ReviewWindow::~ReviewWindow() {
-  for (const Handler& handler : kHandlers) Tcl_DeleteCommand(root_.raw(), handler.command);
-}
-
-void ReviewWindow::register_handlers() {
-  for (const Handler& handler : kHandlers)
-    Tcl_CreateObjCommand(root_.raw(), handler.command, handler.proc, this, nullptr);
+  delete_member_commands(root_.raw(), kCommands);
 }
 
 bool ReviewWindow::is_open() {

@@ -54,7 +54,6 @@ class ReviewWindow {
   bool is_open();
 
  private:
-  void register_handlers();
   void build();
   void build_top();
   void build_table(const std::string& parent);
