@@ -32,22 +32,27 @@ std::u32string to_lower_full(std::u32string_view text) {
   return from_icu(s);
 }
 
-std::u32string decompose_canonical(std::u32string_view text) {
+namespace {
+
+// `text` in the normal form that `instance` gives.
+std::u32string normalized(std::u32string_view text,
+                          const icu::Normalizer2* (*instance)(UErrorCode&)) {
   UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+  const icu::Normalizer2* form = instance(status);
   if (U_FAILURE(status)) return std::u32string(text);  // ICU's data is built in; not expected
-  icu::UnicodeString out = nfd->normalize(to_icu(text), status);
+  icu::UnicodeString out = form->normalize(to_icu(text), status);
   if (U_FAILURE(status)) return std::u32string(text);
   return from_icu(out);
 }
 
+}  // namespace
+
+std::u32string decompose_canonical(std::u32string_view text) {
+  return normalized(text, icu::Normalizer2::getNFDInstance);
+}
+
 std::u32string compose_canonical(std::u32string_view text) {
-  UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-  if (U_FAILURE(status)) return std::u32string(text);  // ICU's data is built in; not expected
-  icu::UnicodeString out = nfc->normalize(to_icu(text), status);
-  if (U_FAILURE(status)) return std::u32string(text);
-  return from_icu(out);
+  return normalized(text, icu::Normalizer2::getNFCInstance);
 }
 
 bool is_nonspacing_mark(char32_t c) {
