@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -25,11 +24,6 @@ namespace {
 
 constexpr size_t kMiB = size_t{1} << 20;
 constexpr int kNobody = 65534;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // A folder with a good one-book document and an empty cover folder, open to every user so that a
 // child that gave up root can still read the document.

@@ -33,3 +33,7 @@ std::string read_file(const std::filesystem::path& path) {
   content << in.rdbuf();
   return content.str();
 }
+
+void write_file(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}

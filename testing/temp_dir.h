@@ -25,4 +25,7 @@ class TempDir {
 // The whole content of a file, as bytes; empty when it cannot be read.
 std::string read_file(const std::filesystem::path& path);
 
+// Replaces the whole content of a file with `bytes`, creating it when missing.
+void write_file(const std::filesystem::path& path, const std::string& bytes);
+
 #endif  // PELKOR_TESTING_TEMP_DIR_H_
