@@ -73,9 +73,6 @@ void sync_folder(const std::string& folder) {
 
 FileReplacement::FileReplacement(const std::string& path, const std::string& what)
     : path_(path), what_(what) {
-  auto fail_create = [&](int error) {
-    throw Failure(what_ + " nem hozható létre: " + path_ + "\n" + file_error_cause(error));
-  };
   // The kernel's own answers for names that cannot be a file. A name under /dev or /proc
   // (/dev/stdout, /proc/self/fd/1) stands for a file that another program opened, perhaps a
   // regular one that a shell redirected: replacing it would leave that program with the old one.
@@ -139,9 +136,11 @@ FileReplacement::~FileReplacement() { discard(); }
 
 void FileReplacement::open_in_place() {
   fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd_ < 0) {
-    throw Failure(what_ + " nem hozható létre: " + path_ + "\n" + file_error_cause(errno));
-  }
+  if (fd_ < 0) fail_create(errno);
+}
+
+void FileReplacement::fail_create(int error) {
+  throw Failure(what_ + " nem hozható létre: " + path_ + "\n" + file_error_cause(error));
 }
 
 void FileReplacement::write(std::string_view text) {

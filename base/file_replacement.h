@@ -33,6 +33,7 @@ class FileReplacement {
   void commit();
 
  private:
+  [[noreturn]] void fail_create(int error);
   [[noreturn]] void fail_write(int error);
   void open_in_place();
   void discard();
