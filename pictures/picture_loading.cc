@@ -37,8 +37,8 @@ std::string file_bytes(const std::string& path) {
   return bytes;
 }
 
-Picture decode(std::string_view bytes, int max_width, int max_height) {
-  switch (picture_format(bytes)) {
+Picture decode(PictureFormat format, std::string_view bytes, int max_width, int max_height) {
+  switch (format) {
     case PictureFormat::kJpeg:
       return decode_jpeg_for_box(bytes, max_width, max_height);
     case PictureFormat::kPng:
@@ -62,10 +62,10 @@ Picture load_picture_fitting(const std::string& path, int max_width, int max_hei
   std::string bytes = file_bytes(path);
   // A picture to be turned by a quarter is fitted into the box turned likewise, and turned last,
   // when it is small.
-  int orientation =
-      picture_format(bytes) == PictureFormat::kJpeg ? jpeg_exif_orientation(bytes) : 1;
+  PictureFormat format = picture_format(bytes);
+  int orientation = format == PictureFormat::kJpeg ? jpeg_exif_orientation(bytes) : 1;
   if (orientation >= 5) std::swap(max_width, max_height);
-  Picture decoded = decode(bytes, max_width, max_height);
+  Picture decoded = decode(format, bytes, max_width, max_height);
   PictureSize size = fitting_size(decoded.width, decoded.height, max_width, max_height);
   if (size.width != decoded.width || size.height != decoded.height) {
     decoded = scale_by_area(decoded, size.width, size.height);
