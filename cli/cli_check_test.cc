@@ -44,23 +44,24 @@ TEST_F(CliCheckTest, ReportsEveryProblemOfTheDocumentAndWritesNothing) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, cover_problem(2, "Tüskevár") + "\n\n" + isbn_problem(3, "Abigél") + "\n\n" +
                        cover_problem(4, "Sorstalanság") + "\n\n" +
-                       isbn_problem(4, "Sorstalanság") + "\n");
+                       isbn_problem(4, "Sorstalanság") + "\n" +
+                       "Figyelem: 3 kétes ISBN – nézd át az „Ellenőrzés” ablakban!\n");
   EXPECT_FALSE(fs::exists(file("import.xml")));
 
   r = run({"--check", "--report", "konyvek.docx", "képek"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, std::string(kHeader) +
                        "1\tAz ajtó\tAjtó.jpg\tAjto.jpg\tfájlnév a címben\t111 (kétes)\n"
-                       "2\tTüskevár\t\t\tnone\t222 (kétes)\n"
+                       "2\tTüskevár\t\t\tnincs\t222 (kétes)\n"
                        "3\tAbigél\tAbigél (borító).png\tAbigel borito.png\tcím a fájlnévben\t\n"
-                       "4\tSorstalanság\t\t\tnone\t\n"
+                       "4\tSorstalanság\t\t\tnincs\t\n"
                        "6\tAz aranyember\tAz arany ember.jpg\tAz arany ember.jpg\t0,9630\t"
                        "555 (kétes)\n");
 }
 
 TEST_F(CliCheckTest, ACleanDocumentGivesTheNumberOfBooks) {
-  write_document({book_table("Szabó Magda", "Az ajtó", "Emerenc. ISBN: 111"),
-                  book_table("Szabó Magda", "Abigél", "Vitay Georgina. ISBN: 333")});
+  write_document({book_table("Szabó Magda", "Az ajtó", "Emerenc. ISBN: 978-963-07-9730-6"),
+                  book_table("Szabó Magda", "Abigél", "Vitay Georgina. ISBN: 0 8044 2957 X")});
   ProgramResult r = run({"konyvek.docx", "--check", "képek"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "2 könyv ellenőrizve, hiba nem található.\n");

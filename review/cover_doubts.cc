@@ -40,6 +40,10 @@ bool is_low_ratio(const CoverMatch& match) {
   return match.kind == MatchKind::kRatio && 10 * match.matched < 3 * match.total;
 }
 
+std::string unread_rows_doubt(size_t rows) {
+  return "a táblázat " + std::to_string(rows) + " sorából csak az első hármat olvassa a program";
+}
+
 bool is_doubtful_isbn(const std::string& isbn) {
   return !isbn.empty() && !is_valid_isbn(isbn);
 }
@@ -49,6 +53,7 @@ std::vector<CoverDoubts> cover_doubts(const Extraction& extraction) {
   std::map<size_t, std::vector<size_t>> books_by_entry;  // entry index -> book positions
   for (size_t i = 0; i < extraction.books.size(); ++i) {
     doubts[i].doubtful_isbn = is_doubtful_isbn(extraction.books[i].isbn);
+    doubts[i].unread_table_rows = extraction.covers[i].unread_table_rows;
     const BookCover& cover = extraction.covers[i];
     if (!cover.match) continue;
     doubts[i].low_ratio = is_low_ratio(*cover.match);

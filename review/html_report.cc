@@ -95,8 +95,11 @@ class ReportBuilder {
 
   void problems() {
     out_ += "<h2>Hibák</h2>\n<ol class=\"problems\">\n";
-    for (const std::string& problem : extraction_.problems) {
-      out_ += "<li class=\"problem\">" + escaped(problem) + "</li>\n";
+    const auto& hints = extraction_.problem_hints;
+    for (size_t i = 0; i < extraction_.problems.size(); ++i) {
+      std::string text = extraction_.problems[i];
+      if (i < hints.size() && !hints[i].empty()) text += "\n" + hints[i];
+      out_ += "<li class=\"problem\">" + escaped(text) + "</li>\n";
     }
     out_ += "</ol>\n";
   }

@@ -20,6 +20,7 @@ void append_field(std::string& out, std::string_view field) {
 }
 
 const char kDoubtfulIsbnNote[] = " (kétes)";
+const char kNoCover[] = "nincs";
 
 }  // namespace
 
@@ -52,7 +53,7 @@ std::string report_text(const Extraction& extraction) {
     out += '\t';
     append_field(out, book.image);
     out += '\t';
-    out += cover.match ? match_description(*cover.match) : "none";
+    out += cover.match ? match_description(*cover.match) : kNoCover;
     out += '\t';
     append_field(out, book.isbn);
     if (is_doubtful_isbn(book.isbn)) out += kDoubtfulIsbnNote;

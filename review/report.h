@@ -15,7 +15,7 @@ std::string match_description(const CoverMatch& match);
 // table number, title, the matched entry as listed, the cleaned name, how it matched, and the
 // ISBN. Backslashes, tabs, line feeds and carriage returns inside a field are written as \\,
 // \t, \n and \r, so that every book stays on one line. A book without a cover (only when
-// problems are collected) has empty entry and name fields and "none" as its match. An ISBN that
+// problems are collected) has empty entry and name fields and "nincs" as its match. An ISBN that
 // is not a whole ISBN (is_doubtful_isbn) is followed by " (kétes)" in its field.
 std::string report_text(const Extraction& extraction);
 

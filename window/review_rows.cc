@@ -67,6 +67,5 @@ std::string review_summary(const ReviewCounts& counts) {
 }
 
 std::string review_problems(const CatalogueReview& review) {
-  if (review.extraction.problems.empty()) return no_problems_text(review.extraction.books.size());
-  return problems_text(review.extraction.problems);
+  return findings_text(review.extraction);
 }
