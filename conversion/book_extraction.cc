@@ -10,6 +10,7 @@
 #include "conversion/background_matcher.h"
 #include "conversion/folder_listing.h"
 #include "conversion/isbn_marker.h"
+#include "conversion/isbn_near_marker.h"
 #include "matching/cover_matching.h"
 #include "reader/document_reader.h"
 
@@ -30,6 +31,17 @@ std::string cover_failure(size_t table_count, const std::string& title) {
 // What a check adds below a failure that names a book without a title.
 const char kEmptyTitleHint[] =
     "A könyv címe üres (üres cím): a cím a táblázat második sorának harmadik cellájába kerül.";
+
+// ... and below an ISBN failure whose row holds "ISBN 978…", "isbn:", "ISBN-13:" and the like.
+const char kNearMarkerHint[] =
+    "Tipp: a program csak a pontosan így írt „ISBN:” jelölést olvassa (nagybetűkkel, közvetlenül "
+    "utána kettősponttal), például: ISBN: 978-963-415-215-6";
+
+std::string isbn_failure_hint(const std::string& title, std::string_view row_text) {
+  std::string hint = title.empty() ? kEmptyTitleHint : "";
+  if (has_near_isbn_marker(row_text)) hint += (hint.empty() ? "" : "\n") + std::string(kNearMarkerHint);
+  return hint;
+}
 
 std::string isbn_failure(size_t table_count, const std::string& title) {
   return table_heading(table_count) + "Hiányzik az ISBN szám a következő könyvnél:\n'" + title +
@@ -186,7 +198,7 @@ class BookTableReader : public TableVisitor {
     std::optional<IsbnMarker> marker = find_isbn_marker(text);
     if (!marker) {
       isbn_failures_.push_back({out_.books.size(), isbn_failure(table_count_, current_book_title_),
-                                current_book_title_.empty() ? kEmptyTitleHint : ""});
+                                isbn_failure_hint(current_book_title_, text)});
       if (!collect_problems_) failed_ = true;
       return;
     }
