@@ -122,7 +122,7 @@ class BookTableReader : public TableVisitor {
 
   // With the covers matched, fills them in and tells the failures in document order: each to
   // `problems`, or the first one thrown.
-  void tell_problems(const CoverMatcher& matcher) {
+  void tell_problems(const CoverMatcher& matcher, const IsbnNamedCovers& isbn_named) {
     size_t next_isbn = 0;
     auto tell_isbn_failures_before = [&](size_t book) {
       for (; next_isbn < isbn_failures_.size() && isbn_failures_[next_isbn].books_before <= book;
@@ -134,6 +134,12 @@ class BookTableReader : public TableVisitor {
       tell_isbn_failures_before(i);
       BookCover& cover = out_.covers[i];
       if (i < matcher_.matched()) cover.match = matcher_.match(i);
+      // A picture named by the book's ISBN comes before any ratio: the description row, read
+      // after the title was matched, has the last word.
+      if (!cover.match || cover.match->kind == MatchKind::kRatio) {
+        if (std::optional<size_t> named = isbn_named.find(out_.books[i].isbn))
+          cover.match = CoverMatch{*named, MatchKind::kIsbn, 0, 0};
+      }
       if (cover.match) {
         cover.entry = matcher.file_list()[cover.match->index];
         out_.books[i].image = clean_filename_for_joomla(cover.entry);
@@ -260,7 +266,7 @@ Extraction extract_books(const std::string& file_path, const std::string& image_
   document->read_tables(reader);
   const CoverMatcher& matched = matcher.finish();
   out.other_entries = std::move(others);
-  reader.tell_problems(matched);
+  reader.tell_problems(matched, matcher.isbn_named());
   out.file_list = matched.file_list();
   return out;
 }

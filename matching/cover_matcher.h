@@ -9,7 +9,9 @@
 #include <vector>
 
 // How a cover was chosen for a title.
-enum class MatchKind { kStemInTitle, kTitleInStem, kRatio };
+// kIsbn is given by the conversion, which knows the book's ISBN: a picture named by it, taken
+// when no name contains the title or lies in it, before any ratio.
+enum class MatchKind { kStemInTitle, kTitleInStem, kRatio, kIsbn };
 
 struct CoverMatch {
   size_t index;       // position of the entry in the folder list

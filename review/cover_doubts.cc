@@ -19,7 +19,7 @@ size_t character_count(std::string_view text) {
 
 bool is_short_match(const Book& book, const BookCover& cover) {
   const CoverMatch& match = *cover.match;
-  if (match.kind == MatchKind::kRatio) return false;
+  if (match.kind == MatchKind::kRatio || match.kind == MatchKind::kIsbn) return false;
   std::string title = normalize(book.title);
   if (title.empty()) {
     std::string written_title = written_form(book.title);

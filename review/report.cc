@@ -28,6 +28,7 @@ std::string match_description(const CoverMatch& match) {
   switch (match.kind) {
     case MatchKind::kStemInTitle: return "fájlnév a címben";
     case MatchKind::kTitleInStem: return "cím a fájlnévben";
+    case MatchKind::kIsbn: return "ISBN a fájlnévben";
     case MatchKind::kRatio: break;
   }
   double ratio = match.total == 0 ? 1.0 : 2.0 * match.matched / match.total;
