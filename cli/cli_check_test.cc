@@ -86,3 +86,34 @@ TEST_F(CliCheckTest, ReportFollowsTheSummaryOfANormalRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// What deserves a look but stops nothing: the check succeeds, lists the tables whose later rows
+// are not read, and counts every kind of doubt on standard error, as a run does.
+TEST_F(CliCheckTest, DoubtsAreCountedAndMergedTablesNamed) {
+  std::vector<std::vector<std::string>> merged =
+      book_table("Szabó Magda", "Az ajtó", "Emerenc. ISBN: 978-963-07-9730-6");
+  merged.push_back({"", "Szabó Magda", "Abigél"});
+  merged.push_back({"Vitay Georgina. ISBN: 0 8044 2957 X", "", ""});
+  write_document({merged,
+                  book_table("Jókai Mór", "Az aranyember", "Tímár. ISBN: 978-963-415-215-7"),
+                  book_table("Jókai Mór", "Az arany ember", "Noémi. ISBN: 978-963-415-215-6")});
+  ProgramResult r = run({"--check", "konyvek.docx", "képek"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "3 könyv ellenőrizve, hiba nem található.\n");
+  EXPECT_EQ(r.err,
+            "Figyelem a(z) 1. táblázatnál ('Az ajtó'): a táblázat 5 sorából csak az első hármat "
+            "olvassa a program.\n"
+            "Figyelem: 1 kétes ISBN, 2 könyv közös képpel, 1 táblázat háromnál több sorral – "
+            "nézd át az „Ellenőrzés” ablakban!\n");
+
+  r = run({"konyvek.docx", "képek"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "Sikeresen generálva: import.xml\n3 könyv feldolgozva.\n");
+  EXPECT_EQ(r.err,
+            "Figyelem: 1 kétes ISBN, 2 könyv közös képpel, 1 táblázat háromnál több sorral – "
+            "nézd át az „Ellenőrzés” ablakban!\n");
+}
+
+}  // namespace
