@@ -11,7 +11,7 @@
 // show: first its problems, which stop a conversion, then its doubts, which deserve a look.
 struct BookMark {
   // "no-cover", "no-isbn", "doubtful-isbn", "low-ratio", "short-match", "shared",
-  // "unread-rows", "empty-title"
+  // "other-fits", "unread-rows", "empty-title"
   std::string kind;
   std::string text;  // Hungarian, e.g. "közös kép: 2., 5. táblázat"
   bool problem = false;

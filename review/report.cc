@@ -43,6 +43,7 @@ std::string match_description(const CoverMatch& match) {
 
 std::string report_text(const Extraction& extraction) {
   std::string out = "táblázat\tcím\tkép\ttisztított név\tegyezés\tISBN\n";
+  std::vector<CoverDoubts> doubts = cover_doubts(extraction);
   for (size_t i = 0; i < extraction.books.size(); ++i) {
     const Book& book = extraction.books[i];
     const BookCover& cover = extraction.covers[i];
@@ -54,7 +55,16 @@ std::string report_text(const Extraction& extraction) {
     out += '\t';
     append_field(out, book.image);
     out += '\t';
-    out += cover.match ? match_description(*cover.match) : kNoCover;
+    if (cover.match) {
+      out += match_description(*cover.match);
+      if (doubts[i].other_fit_count > 0) {
+        out += " (";
+        append_field(out, other_fits_doubt(doubts[i]));
+        out += ")";
+      }
+    } else {
+      out += kNoCover;
+    }
     out += '\t';
     append_field(out, book.isbn);
     if (is_doubtful_isbn(book.isbn)) out += kDoubtfulIsbnNote;
