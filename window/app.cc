@@ -8,6 +8,7 @@
 #include "window/member_commands.h"
 #include "window/resource_path.h"
 #include "window/review_window.h"
+#include "window/success_message.h"
 #include "window/tcl_interp.h"
 
 namespace {
@@ -128,9 +129,8 @@ void App::run_process() {
   }
   try {
     std::string output = xml_name();
-    size_t count = convert_catalogue(docx, folder, output);
-    desktop_.show_info("Kész", "Sikeresen generálva: " + output + "\n" + std::to_string(count) +
-                                   " könyv feldolgozva.");
+    Extraction extraction = convert_catalogue_in_detail(docx, folder, output);
+    desktop_.show_info("Kész", success_message(output, extraction));
   } catch (const std::exception& failure) {
     desktop_.show_error("Hiba történt", failure.what());
   }
