@@ -89,6 +89,10 @@ void App::build_form() {
   start_btn_ = ".frame.start";
   root_.call({"ttk::button", start_btn_, "-text", "Generálás Indítása", "-command", "run_process"});
   root_.call({"grid", start_btn_, "-row", "8", "-column", "0", "-columnspan", "2", "-pady", "20"});
+  // Enter anywhere in the main window presses the button. Dialogs and the review window are
+  // top-level windows of their own, outside the bindings of ".".
+  for (const char* key : {"<Return>", "<KP_Enter>"})
+    root_.call({"bind", ".", key, root_.call({"list", start_btn_, "invoke"})});
 }
 
 void App::build_links() {
