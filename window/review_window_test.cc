@@ -280,6 +280,24 @@ TEST_F(ReviewTest, SavesThePageOfTheCommandLineAndOpensIt) {
   EXPECT_EQ(desktop.opened_files.size(), 1u);
 }
 
+// Saved but not shown: the box tells where the page went, as no browser window does.
+TEST_F(ReviewTest, PageNotOpenedIsSaidWithWhereItWasSaved) {
+  open_review();
+  std::string page = dir.file("nem nyílt meg.html");
+  desktop.html_file_answer = page;
+  desktop.page_failure = "nem található az xdg-open program";
+  tk({".review.buttons.report", "invoke"});
+  EXPECT_EQ(desktop.opened_files, std::vector<std::string>{page});
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0],
+            (RecordingDesktop::Box{"info", "Jelentés elmentve",
+                                   "A jelentés elmentve ide: " + page +
+                                       "\nA böngésző nem nyitható meg: "
+                                       "nem található az xdg-open program"}));
+  EXPECT_EQ(desktop.box_parents, std::vector<std::string>{".review"});
+  EXPECT_NE(read_file(page).find("Tüskevár"), std::string::npos);
+}
+
 TEST_F(ReviewTest, EmptyFieldsGetTheMainWindowsRefusal) {
   interp.set_var(App::kDocxPathVar, docx);
   click(".review_link");

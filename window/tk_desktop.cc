@@ -1,5 +1,7 @@
 #include "window/tk_desktop.h"
 
+#include <chrono>
+
 #include "window/browser_opener.h"
 #include "window/tcl_interp.h"
 
@@ -68,3 +70,9 @@ std::string TkDesktop::pick_html_file(const std::string& parent, const std::stri
 }
 
 void TkDesktop::open_file(const std::string& path) { open_with_desktop_program(path); }
+
+std::string TkDesktop::open_page(const std::string& path) {
+  // xdg-open fails within a fraction of a second when it finds no browser; one that works either
+  // ends soon or keeps running the browser it started.
+  return open_with_desktop_program_watched(path, std::chrono::seconds(2));
+}
