@@ -123,9 +123,9 @@ TEST_F(RunTest, RelativeNamesSayTheFolderTheyWentInto) {
   }
 }
 
-// A run that succeeds with books worth a second look says so on a line of its own, the last; a
-// clean run, the example catalogue, says nothing more.
-TEST_F(RunTest, DoubtsAreSaidAfterTheCountAndTheFolder) {
+// A run that succeeds with books worth a second look says so on the third line, before the
+// folder; a clean run, the example catalogue, says nothing more.
+TEST_F(RunTest, DoubtsAreSaidRightAfterTheCount) {
   dir.touch("covers/Tüskevár.jpg");
   // A wrong check digit, and one picture for two books.
   std::string doubtful = write_docx(
@@ -149,7 +149,7 @@ TEST_F(RunTest, DoubtsAreSaidAfterTheCountAndTheFolder) {
   run(doubtful, covers, "kétes.xml");
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text,
-            "Sikeresen generálva: kétes.xml\n3 könyv feldolgozva." + here() + "\n" + warning);
+            "Sikeresen generálva: kétes.xml\n3 könyv feldolgozva.\n" + warning + here());
 
   std::string example = source_dir() + "/examples/katalogus.docx";
   std::string example_covers = source_dir() + "/examples/borítók";

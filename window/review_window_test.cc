@@ -140,10 +140,12 @@ TEST_F(ReviewTest, OpensBesideTheMainWindowWithEveryBookAndEveryProblem) {
   EXPECT_EQ(tk({".review.top.legend.problem_colour", "cget", "-background"}), problem);
   EXPECT_EQ(tk({".review.top.legend.doubt_colour", "cget", "-background"}), doubt);
 
-  // Every problem at once, with the texts that --check prints.
+  // Every problem at once, with the texts that --check prints before its count of doubts, which
+  // the window's summary line gives.
   ProgramResult check = run_program(cli_path(), {"--check", docx, covers});
   EXPECT_EQ(check.exit_code, 1);
-  EXPECT_EQ(problems_text() + "\n", check.err);
+  ASSERT_TRUE(check.err.starts_with(problems_text() + "\n")) << check.err;
+  EXPECT_TRUE(check.err.substr(problems_text().size() + 1).starts_with("Figyelem: ")) << check.err;
   EXPECT_NE(problems_text().find("Hiba a(z) 4. táblázatnál!"), std::string::npos);
   EXPECT_EQ(tk({ReviewWindow::kProblems, "cget", "-state"}), "disabled");
   EXPECT_EQ(desktop.boxes.size(), 0u);

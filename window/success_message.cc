@@ -24,9 +24,9 @@ std::string written_folder(const std::string& output_name) {
 std::string success_message(const std::string& output_name, const Extraction& extraction) {
   std::string text = "Sikeresen generálva: " + output_name + "\n" +
                      std::to_string(extraction.books.size()) + " könyv feldolgozva.";
-  std::string folder = written_folder(output_name);
-  if (!folder.empty()) text += "\nMappa: " + folder;
   std::string warning = doubt_warning(extraction);
   if (!warning.empty()) text += "\n" + warning;
+  std::string folder = written_folder(output_name);
+  if (!folder.empty()) text += "\nMappa: " + folder;
   return text;
 }

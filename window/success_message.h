@@ -9,12 +9,12 @@
 //
 //   Sikeresen generálva: import.xml
 //   12 könyv feldolgozva.
-//   Mappa: /home/anna/konyvtar                  (a relative name only)
 //   Figyelem: 1 kétes ISBN – nézd át ...        (a run with doubts only)
+//   Mappa: /home/anna/konyvtar                  (a relative name only)
 //
-// A relative name is resolved against the current working directory, which the user of a
-// window does not see; the folder line says where the file went. It comes before the warning,
-// which ends the box as the thing left to do.
+// The warning is the third line, right below the count it qualifies, so that a run with doubts
+// never reads like a clean one. A relative name is resolved against the current working
+// directory, which the user of a window does not see; the folder line says where the file went.
 std::string success_message(const std::string& output_name, const Extraction& extraction);
 
 #endif  // PELKOR_WINDOW_SUCCESS_MESSAGE_H_
