@@ -45,7 +45,8 @@ std::optional<CoverMatch> find_best_cover(std::string_view title,
 std::string find_best_image(std::string_view title, const std::vector<std::string>& file_list);
 
 // The stem reduced to A-Z, a-z, 0-9, '-', '_', ' ' and '.', accents dropped, followed by the
-// extension unchanged.
+// extension unchanged. A stem that holds a letter of a script other than Latin is first written
+// in ASCII Latin letters (base/latin_transliteration.h): "Книга.jpg" gives "Kniga.jpg".
 std::string clean_filename_for_joomla(std::string_view filename);
 
 #endif  // PELKOR_MATCHING_COVER_MATCHING_H_
