@@ -28,6 +28,7 @@ std::string kind_text(MatchKind kind) {
     case MatchKind::kStemInTitle: return "a fájlnév benne van a címben";
     case MatchKind::kTitleInStem: return "a cím benne van a fájlnévben";
     case MatchKind::kRatio: return "hasonlóság";
+    case MatchKind::kIsbn: return "ISBN a fájlnévben";
   }
   return "";
 }
@@ -81,22 +82,29 @@ class ReportBuilder {
     summary_row("count-books", "", "Könyvek", counts.books);
     summary_row("count-containment", "", "Borító névegyezéssel (tartalmazás)", counts.containment);
     summary_row("count-ratio", "", "Borító hasonlóság alapján", counts.ratio);
+    summary_row("count-isbn-named", "", "Borító az ISBN alapján (ISBN a fájlnévben)",
+                counts.isbn_named);
     summary_row("count-weak", "weak", "Gyenge, ellenőrizendő egyezés", counts.weak);
     summary_row("count-no-cover", "missing", "Hiányzó borítókép", counts.no_cover);
     summary_row("count-no-isbn", "missing", "Hiányzó ISBN", counts.no_isbn);
     summary_row("count-doubtful-isbn", "weak", "Kétes ISBN", counts.doubtful_isbn);
     out_ +=
         "</table>\n<p class=\"legend\">A sárga sorok borítója gyenge egyezésből jött: "
-        "0,6 alatti hasonlóság, legfeljebb három betűs egyezés, vagy több könyv ugyanazt a "
-        "képet kapta. Ezeket érdemes szemmel megnézni. A piros sorokból hiányzik a "
-        "borítókép vagy az ISBN. A kétes ISBN nem érvényes ISBN-10 vagy ISBN-13: túl rövid, "
-        "vagy rossz az ellenőrző jegye.</p>\n";
+        "0,6 alatti hasonlóság, legfeljebb három betűs egyezés, több könyv ugyanazt a "
+        "képet kapta, vagy több kép is illik a címre, és egyik neve sem pontosan a cím. "
+        "Ezeket érdemes szemmel megnézni. Sárga az a sor is, amelynek a táblázatában a "
+        "harmadik sor alatt is van szöveg: a program csak az első három sort olvassa. A piros "
+        "sorokból hiányzik a borítókép vagy az ISBN. A kétes ISBN nem érvényes ISBN-10 vagy "
+        "ISBN-13: túl rövid, vagy rossz az ellenőrző jegye.</p>\n";
   }
 
   void problems() {
     out_ += "<h2>Hibák</h2>\n<ol class=\"problems\">\n";
-    for (const std::string& problem : extraction_.problems) {
-      out_ += "<li class=\"problem\">" + escaped(problem) + "</li>\n";
+    const auto& hints = extraction_.problem_hints;
+    for (size_t i = 0; i < extraction_.problems.size(); ++i) {
+      std::string text = extraction_.problems[i];
+      if (i < hints.size() && !hints[i].empty()) text += "\n" + hints[i];
+      out_ += "<li class=\"problem\">" + escaped(text) + "</li>\n";
     }
     out_ += "</ol>\n";
   }
@@ -125,7 +133,8 @@ class ReportBuilder {
   }
 
   void mark(const std::string& kind, const std::string& text) {
-    out_ += "<span class=\"mark " + kind + "\">" + text + "</span>";
+    // Some marks name folder entries, which are the user's text.
+    out_ += "<span class=\"mark " + kind + "\">" + escaped(text) + "</span>";
   }
 
   void book_row(size_t i) {
@@ -133,7 +142,7 @@ class ReportBuilder {
     const BookCover& cover = extraction_.covers[i];
     const CoverDoubts& doubts = doubts_[i];
     std::string row_class = "book";
-    if (doubts.weak()) row_class += " weak";
+    if (doubts.weak() || doubts.unread_table_rows > 0) row_class += " weak";
     if (has_problem(i)) row_class += " missing";
     std::string table = std::to_string(cover.table_number);
     out_ += "<tr class=\"" + row_class + "\" id=\"table-" + table + "\">\n<td class=\"thumb\">";
