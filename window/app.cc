@@ -4,6 +4,7 @@
 
 #include "base/failure.h"
 #include "conversion/conversion.h"
+#include "window/busy_work.h"
 #include "window/desktop.h"
 #include "window/member_commands.h"
 #include "window/resource_path.h"
@@ -119,6 +120,7 @@ void App::browse_images() {
 }
 
 void App::run_process() {
+  if (running_) return;
   std::string docx = docx_path();
   std::string folder = img_path();
   // Only the empty text counts as missing: blanks are a path like any other.
@@ -128,7 +130,18 @@ void App::run_process() {
   }
   try {
     std::string output = xml_name();
-    size_t count = convert_catalogue(docx, folder, output);
+    size_t count = 0;
+    // A large catalogue takes a while, and a .doc or RTF one seconds more while LibreOffice
+    // converts it: the run goes beside the event loop, and both windows show the busy cursor.
+    running_ = true;
+    try {
+      run_while_busy(root_, {".", ReviewWindow::kWindow},
+                     [&] { count = convert_catalogue(docx, folder, output); });
+    } catch (...) {
+      running_ = false;
+      throw;
+    }
+    running_ = false;
     desktop_.show_info("Kész", "Sikeresen generálva: " + output + "\n" + std::to_string(count) +
                                    " könyv feldolgozva.");
   } catch (const std::exception& failure) {
@@ -137,6 +150,7 @@ void App::run_process() {
 }
 
 void App::show_review() {
+  if (running_) return;
   // The same refusal as the start button's: a check needs both paths.
   if (docx_path().empty() || img_path().empty()) {
     desktop_.show_error("Hiba", "Válaszd ki a fájlt és a mappát!");

@@ -4,10 +4,13 @@
 #include "window/tcl_interp.h"
 
 std::string TkDesktop::pick_docx() {
-  // Word documents first, the default; OpenDocument text second; no "all files" entry. Title and
-  // start folder are Tk's defaults.
+  // Word documents first, the default, old .doc files among them; OpenDocument text second; RTF
+  // third; no "all files" entry. Tk's patterns heed case, and old files often bear the upper-case
+  // names of their time. Title and start folder are Tk's defaults.
   return interp_.call({"tk_getOpenFile", "-filetypes",
-                       "{{Word documents} {*.docx}} {{OpenDocument text} {*.odt *.ott *.fodt}}"});
+                       "{{Word documents} {*.docx *.doc *.DOC}} "
+                       "{{OpenDocument text} {*.odt *.ott *.fodt}} "
+                       "{{RTF documents} {*.rtf *.RTF}}"});
 }
 
 std::string TkDesktop::pick_folder() { return interp_.call({"tk_chooseDirectory"}); }

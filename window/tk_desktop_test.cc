@@ -58,19 +58,21 @@ TEST_F(TkDesktopTest, MessageBoxesShowTitleAndTextLiterally) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "pwned"));
 }
 
-TEST_F(TkDesktopTest, DocumentPickerOffersWordDocumentsFirstThenOpenDocumentText) {
+TEST_F(TkDesktopTest, DocumentPickerOffersWordDocumentsFirstThenOpenDocumentTextThenRtf) {
   answer(".__tk_filedialog",
          "set ::types [.__tk_filedialog.contents.f2.menu.m index end];"
          "set ::label [.__tk_filedialog.contents.f2.menu.m entrycget 0 -label];"
          "set ::second [.__tk_filedialog.contents.f2.menu.m entrycget 1 -label];"
+         "set ::third [.__tk_filedialog.contents.f2.menu.m entrycget 2 -label];"
          "set ::shown [.__tk_filedialog.contents.f2.menu cget -text];"
          "set ::title [wm title .__tk_filedialog];"
          ".__tk_filedialog.contents.f2.cancel invoke");
   EXPECT_EQ(desktop.pick_docx(), "");
-  EXPECT_EQ(interp.get_var("types"), "1");  // the index of the last entry: two entries
-  EXPECT_EQ(interp.get_var("label"), "Word documents (*.docx)");
+  EXPECT_EQ(interp.get_var("types"), "2");  // the index of the last entry: three entries
+  EXPECT_EQ(interp.get_var("label"), "Word documents (*.docx,*.doc,*.DOC)");
   EXPECT_EQ(interp.get_var("second"), "OpenDocument text (*.odt,*.ott,*.fodt)");
-  EXPECT_EQ(interp.get_var("shown"), "Word documents (*.docx)");  // the default
+  EXPECT_EQ(interp.get_var("third"), "RTF documents (*.rtf,*.RTF)");
+  EXPECT_EQ(interp.get_var("shown"), "Word documents (*.docx,*.doc,*.DOC)");  // the default
   EXPECT_EQ(interp.get_var("title"), "Open");
 }
 
