@@ -8,9 +8,10 @@ PELKOR_BUILD_PACKAGES=(
   tcl8.6-dev tk8.6-dev
   googletest libgtest-dev
 )
-# Packages that the tests need on top: an X server without a screen for the window tests, and
-# zlib, with which the tests write hostile archives.
-PELKOR_TEST_PACKAGES=(xvfb xauth zlib1g-dev)
+# Packages that the tests need on top: an X server without a screen for the window tests, zlib,
+# with which the tests write hostile archives, and LibreOffice Writer without its windows, which
+# saves the tests' .doc and RTF documents and converts them back.
+PELKOR_TEST_PACKAGES=(xvfb xauth zlib1g-dev libreoffice-writer-nogui)
 
 # Packages that the benchmarks need on top: Google Benchmark, and for bench/end_to_end.sh GNU time
 # and unzip, the yardstick.
