@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,31 @@ std::vector<int> pids_in(const std::string& file) {
   return pids;
 }
 
+// Makes standard input a pipe holding `text` until the end of the scope, so that a program that
+// inherited ours would read it.
+class InputFromPipe {
+ public:
+  explicit InputFromPipe(const std::string& text) : saved_(::dup(0)) {
+    int ends[2];
+    if (::pipe(ends) != 0) throw std::runtime_error("pipe failed");
+    if (::write(ends[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+      throw std::runtime_error("write failed");
+    }
+    ::close(ends[1]);
+    ::dup2(ends[0], 0);
+    ::close(ends[0]);
+  }
+  ~InputFromPipe() {
+    ::dup2(saved_, 0);
+    ::close(saved_);
+  }
+  InputFromPipe(const InputFromPipe&) = delete;
+  InputFromPipe& operator=(const InputFromPipe&) = delete;
+
+ private:
+  int saved_;
+};
+
 // Whether this system lets a process have a network namespace of its own, tried in a child.
 bool network_namespaces_allowed() {
   pid_t child = ::fork();
@@ -67,7 +93,7 @@ TEST(OfficeProcessTest, RunsApartFromTheUserTheDesktopAndTheNetwork) {
                                        "echo \"cwd:$(pwd)\"\n"
                                        "echo \"display:${DISPLAY-none}\"\n"
                                        "echo \"bus:${DBUS_SESSION_BUS_ADDRESS-none}\"\n"
-                                       "echo \"input:$(cat)\"\n"
+                                       "echo \"input:$(readlink /proc/$$/fd/0) $(cat)\"\n"
                                        "echo \"net:$(readlink /proc/self/ns/net)\"\n"
                                        "echo \"group:$(cut -d ' ' -f 5 /proc/$$/stat) $$\"\n"
                                        "for f in /proc/$$/fd/*; do echo \"fd:$(readlink $f)\"; done\n");
@@ -78,7 +104,11 @@ TEST(OfficeProcessTest, RunsApartFromTheUserTheDesktopAndTheNetwork) {
   int open_file = ::open(marker.c_str(), O_RDONLY);  // without O_CLOEXEC
   ScratchFolder scratch;
   const std::vector<std::string> arguments = {"--convert-to", "docx", "-név szóközzel és ő.doc"};
-  OfficeRun run = run_office(program, arguments, scratch, 60s);
+  OfficeRun run;
+  {
+    InputFromPipe typed("a felhasználó gépelése\n");
+    run = run_office(program, arguments, scratch, 60s);
+  }
   ::close(open_file);
 
   EXPECT_EQ(run.end, OfficeRun::End::kExited);
@@ -106,7 +136,7 @@ TEST(OfficeProcessTest, RunsApartFromTheUserTheDesktopAndTheNetwork) {
   EXPECT_EQ(told["cwd"], scratch.path());
   EXPECT_EQ(told["display"], "none");
   EXPECT_EQ(told["bus"], "none");
-  EXPECT_EQ(told["input"], "");
+  EXPECT_EQ(told["input"], "/dev/null ");
   std::istringstream group(told["group"]);
   std::string group_id, pid;
   group >> group_id >> pid;
