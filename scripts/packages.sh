@@ -9,9 +9,10 @@ PELKOR_BUILD_PACKAGES=(
   googletest libgtest-dev
 )
 # Packages that the tests need on top: an X server without a screen for the window tests, zlib,
-# with which the tests write hostile archives and pictures, and strace, which records the system
-# calls by which the outputs replace the old files.
-PELKOR_TEST_PACKAGES=(xvfb xauth zlib1g-dev strace)
+# with which the tests write hostile archives and pictures, strace, which records the system
+# calls by which the outputs replace the old files, and LibreOffice Writer without its windows,
+# which saves the tests' .doc and RTF documents and converts them back.
+PELKOR_TEST_PACKAGES=(xvfb xauth zlib1g-dev strace libreoffice-writer-nogui)
 
 # Packages that the benchmarks need on top: Google Benchmark, and for bench/end_to_end.sh GNU time
 # and unzip, the yardstick.
