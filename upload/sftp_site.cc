@@ -9,6 +9,7 @@
 
 #include "upload/local_picture.h"
 #include "upload/ssh_login.h"
+#include "upload/upload_plan.h"
 
 namespace {
 
@@ -112,8 +113,21 @@ class SftpSite : public RemoteSite {
     if (sftp_utimes(sftp_, sftp_path(path).c_str(), times) != 0) fail();
   }
 
+  // SFTP's rename never replaces on OpenSSH, and libssh does not speak its posix-rename: the old
+  // file steps aside under a temporary name first, and goes once the new one has its name. Should
+  // the connection drop in between, the next upload finds the name free and the old file among
+  // the leftovers.
   void rename_over(const std::string& from, const std::string& to) override {
-    if (sftp_rename(sftp_, sftp_path(from).c_str(), sftp_path(to).c_str()) != 0) fail();
+    if (sftp_rename(sftp_, sftp_path(from).c_str(), sftp_path(to).c_str()) == 0) return;
+    if (!connected() || !stat(to)) fail();
+    std::string aside = remote_path(to.substr(0, to.rfind('/')), temporary_name(to.substr(to.rfind('/') + 1)));
+    if (sftp_rename(sftp_, sftp_path(to).c_str(), sftp_path(aside).c_str()) != 0) fail();
+    if (sftp_rename(sftp_, sftp_path(from).c_str(), sftp_path(to).c_str()) != 0) {
+      RemoteFailure failure = failure_now();
+      sftp_rename(sftp_, sftp_path(aside).c_str(), sftp_path(to).c_str());
+      throw failure;
+    }
+    sftp_unlink(sftp_, sftp_path(aside).c_str());
   }
 
   void remove(const std::string& path) override {
@@ -140,23 +154,28 @@ class SftpSite : public RemoteSite {
   bool connected() { return ssh_is_connected(login_.session()) != 0; }
 
   [[noreturn]] void fail(RemoteProblem on_failure = RemoteProblem::kOther) {
+    throw failure_now(on_failure);
+  }
+
+  // What the last failed call means, from SFTP's status and the session's state.
+  RemoteFailure failure_now(RemoteProblem on_failure = RemoteProblem::kOther) {
     int error = sftp_get_error(sftp_);
     std::string detail = ssh_get_error(login_.session());
     if (!connected() || error == SSH_FX_CONNECTION_LOST || error == SSH_FX_NO_CONNECTION ||
         (error == SSH_FX_OK && ssh_get_error_code(login_.session()) == SSH_FATAL)) {
-      throw RemoteFailure(RemoteProblem::kConnectionLost, detail);
+      return RemoteFailure(RemoteProblem::kConnectionLost, detail);
     }
     switch (error) {
       case SSH_FX_PERMISSION_DENIED:
       case SSH_FX_WRITE_PROTECT:
-        throw RemoteFailure(RemoteProblem::kPermission, detail);
+        return RemoteFailure(RemoteProblem::kPermission, detail);
       case SSH_FX_NO_SUCH_FILE:
       case SSH_FX_NO_SUCH_PATH:
-        throw RemoteFailure(RemoteProblem::kNotFound, detail);
+        return RemoteFailure(RemoteProblem::kNotFound, detail);
       case SSH_FX_FAILURE:
-        throw RemoteFailure(on_failure, detail);
+        return RemoteFailure(on_failure, detail);
       default:
-        throw RemoteFailure(RemoteProblem::kOther, detail);
+        return RemoteFailure(RemoteProblem::kOther, detail);
     }
   }
 
