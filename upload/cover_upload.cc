@@ -133,6 +133,13 @@ void CoverUpload::send(const NamedCover& cover, bool replacing, UploadStep& step
       step.sent = sent;
       if (progress) progress(step);
     });
+    // What arrived is checked before it gets the name: a transfer that ended early must not pass.
+    std::optional<RemoteEntry> arrived = site.stat(temporary);
+    if (!arrived || arrived->size != picture.size()) {
+      throw RemoteFailure(RemoteProblem::kStoppedTaking,
+                          std::to_string(arrived ? arrived->size : 0) + " bájt érkezett meg a(z) " +
+                              std::to_string(picture.size()) + " bájtból");
+    }
     if (site.keeps_modification_times()) site.set_modified(temporary, picture.modified());
     // A file of that name that came since the plan was made is not the user's to lose.
     if (!replacing && site.stat(target)) {
@@ -183,6 +190,12 @@ std::string CoverUpload::file_failure_text(const RemoteFailure& failure,
              failure.what() + "). A félbemaradt fájl nem került a helyére; a következő feltöltés "
              "eltávolítja, és csak a hiányzó képeket küldi el. Ellenőrizd az internetkapcsolatot, "
              "majd indítsd újra.";
+    case RemoteProblem::kStoppedTaking:
+      return "'" + name + "' nem tölthető fel: a szerver nem fogadta végig a fájlt (" +
+             failure.what() + "). Vagy elfogyott a hely, illetve betelt a kvóta a tárhelyen – "
+             "ekkor szabadíts fel helyet –, vagy megszakadt a kapcsolat – ekkor ellenőrizd az "
+             "internetkapcsolatot. A félbemaradt fájl nem került a helyére; utána indítsd újra a "
+             "feltöltést.";
     case RemoteProblem::kNotFound:
       return "'" + name + "' nem tölthető fel: a(z) " + folder + " mappa nem található a "
              "szerveren (" + failure.what() + "). Indítsd újra a feltöltést.";

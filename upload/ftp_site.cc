@@ -220,6 +220,11 @@ class FtpSite : public RemoteSite {
     curl_easy_setopt(curl_, CURLOPT_PASSWORD, password_.c_str());
     curl_easy_setopt(curl_, CURLOPT_USE_SSL,
                      address_.protocol == Protocol::kFtp ? CURLUSESSL_NONE : CURLUSESSL_ALL);
+    // libcurl before 8.9 may lose the end of an FTPS upload over TLS 1.3, and its data
+    // connections then miss the session reuse that vsftpd and others demand. TLS 1.2 it is,
+    // with the certificate verified all the same.
+    curl_easy_setopt(curl_, CURLOPT_SSLVERSION,
+                     static_cast<long>(CURL_SSLVERSION_TLSv1_2) | CURL_SSLVERSION_MAX_TLSv1_2);
     curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
     // Beside the system's store, which libcurl keeps as its certificate folder.
@@ -247,6 +252,18 @@ class FtpSite : public RemoteSite {
     long code = 0;
     curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &code);
     std::string detail = error_[0] != '\0' ? error_ : curl_easy_strerror(result);
+    // The server's answer first: a transfer it ended is told by its code, whatever libcurl saw.
+    // 452 and 552: no room; 451: the server failed to write, as vsftpd answers a full disk.
+    if (code == 452 || code == 552 || (writing && code == 451)) {
+      throw RemoteFailure(RemoteProblem::kNoSpace, detail);
+    }
+    if (code == 550 || code == 553 || code == 530 || code == 532 ||
+        result == CURLE_REMOTE_ACCESS_DENIED) {
+      throw RemoteFailure(RemoteProblem::kPermission, detail);
+    }
+    if (writing && result == CURLE_SEND_ERROR) {
+      throw RemoteFailure(RemoteProblem::kStoppedTaking, detail);
+    }
     switch (result) {
       case CURLE_SEND_ERROR:
       case CURLE_RECV_ERROR:
@@ -262,14 +279,6 @@ class FtpSite : public RemoteSite {
         throw RemoteFailure(RemoteProblem::kNoSpace, detail);
       default:
         break;
-    }
-    // 452 and 552: no room; 451: the server failed to write, as vsftpd answers a full disk.
-    if (code == 452 || code == 552 || (writing && code == 451)) {
-      throw RemoteFailure(RemoteProblem::kNoSpace, detail);
-    }
-    if (code == 550 || code == 553 || code == 530 || code == 532 ||
-        result == CURLE_REMOTE_ACCESS_DENIED) {
-      throw RemoteFailure(RemoteProblem::kPermission, detail);
     }
     if (code == 421 || code == 426) throw RemoteFailure(RemoteProblem::kConnectionLost, detail);
     throw RemoteFailure(RemoteProblem::kOther, detail);

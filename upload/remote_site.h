@@ -25,6 +25,9 @@ enum class RemoteProblem {
   kPermission,      // the server refused: no right to write, create, rename or delete there
   kNoSpace,         // the disk or the quota is full, or the server could not write the file
   kConnectionLost,  // the connection ended or stopped answering
+  // The server stopped taking a file and did not say why: over FTP a full disk and a broken
+  // connection look alike when the data connection breaks before the server's answer is read.
+  kStoppedTaking,
   kNotFound,        // the folder or file does not exist
   kOther,
 };
