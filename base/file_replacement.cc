@@ -98,6 +98,7 @@ FileReplacement::FileReplacement(const std::string& path, const std::string& wha
     if (real == nullptr) fail_create(errno);
     target_ = real;
     std::free(real);
+    had_old_file_ = true;
   } else {
     if (errno != ENOENT) fail_create(errno);
     int error = 0;
@@ -170,9 +171,13 @@ void FileReplacement::commit() {
 }
 
 void FileReplacement::fail_write(int error) {
+  // Only a file written in place has been touched; a replacement leaves the old file as it was.
+  const char* outcome = target_.empty() ? "A fájl tartalma hiányos lehet."
+                        : had_old_file_ ? "A korábbi fájl változatlan maradt."
+                                        : "A fájl nem jött létre.";
   discard();
-  throw Failure(what_ + " írása nem sikerült: " + path_ + "\n" + file_error_cause(error) +
-                "\nA fájl tartalma hiányos lehet.");
+  throw Failure(what_ + " írása nem sikerült: " + path_ + "\n" + file_error_cause(error) + "\n" +
+                outcome);
 }
 
 void FileReplacement::discard() {

@@ -18,7 +18,9 @@
 // Failures are Failure texts that start with `what`, the file's role ("Az XML fájl"), and name the
 // path as given:
 //   "{what} nem hozható létre: {path}\n{cause}" when the file cannot be made or opened;
-//   "{what} írása nem sikerült: {path}\n{cause}\nA fájl tartalma hiányos lehet." after that.
+//   "{what} írása nem sikerült: {path}\n{cause}\n{outcome}" after that, where the outcome is
+//   "A korábbi fájl változatlan maradt." or, for a new file, "A fájl nem jött létre."; an output
+//   written in place may be cut short: "A fájl tartalma hiányos lehet."
 class FileReplacement {
  public:
   // Opens the temporary file (or the target, when it is written in place).
@@ -42,6 +44,7 @@ class FileReplacement {
   std::string what_;
   std::string target_;  // the file that a commit replaces; empty when written in place
   std::string temp_;    // the temporary file beside it
+  bool had_old_file_ = false;  // a replacement of a file that exists, not a new one
   int fd_ = -1;
 };
 

@@ -69,8 +69,9 @@ TEST(FileReplacement, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
         },
         limits);
     EXPECT_EQ(outcome.end, ChildEnd::kFailed) << outcome;
-    EXPECT_EQ(outcome.message, "A próbafájl írása nem sikerült: " + path +
-                                   "\na fájl túl nagy.\nA fájl tartalma hiányos lehet.");
+    EXPECT_EQ(outcome.message, "A próbafájl írása nem sikerült: " + path + "\na fájl túl nagy.\n" +
+                                   (c.existing ? "A korábbi fájl változatlan maradt."
+                                               : "A fájl nem jött létre."));
     EXPECT_EQ(entries(dir.path()), before);
     if (c.existing) {
       EXPECT_EQ(read_file(dir.file(c.existing)), kOld);

@@ -4,27 +4,10 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/uscript.h>
 #include <unicode/uversion.h>
 
-namespace {
-
-icu::UnicodeString to_icu(std::u32string_view text) {
-  return icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(text.data()),
-                                       static_cast<int32_t>(text.size()));
-}
-
-std::u32string from_icu(const icu::UnicodeString& text) {
-  std::u32string out;
-  out.reserve(text.length());
-  for (int32_t i = 0; i < text.length();) {
-    UChar32 c = text.char32At(i);
-    out += static_cast<char32_t>(c);
-    i += U16_LENGTH(c);
-  }
-  return out;
-}
-
-}  // namespace
+#include "base/icu_strings.h"
 
 std::u32string to_lower_full(std::u32string_view text) {
   icu::UnicodeString s = to_icu(text);
@@ -70,6 +53,15 @@ int decimal_digit_value(char32_t c) {
 
 bool is_letter_or_decimal_digit(char32_t c) {
   return u_isalpha(static_cast<UChar32>(c)) || is_decimal_digit(c);
+}
+
+bool is_letter_of_other_script(char32_t c) {
+  if (c < 0x80) return false;  // Latin letters and Common signs: most names are all ASCII
+  if (!u_isalpha(static_cast<UChar32>(c))) return false;
+  UErrorCode status = U_ZERO_ERROR;
+  UScriptCode script = uscript_getScript(static_cast<UChar32>(c), &status);
+  if (U_FAILURE(status)) return false;
+  return script != USCRIPT_LATIN && script != USCRIPT_COMMON && script != USCRIPT_INHERITED;
 }
 
 std::string unicode_version() {

@@ -28,6 +28,10 @@ int decimal_digit_value(char32_t c);
 // General category L (any letter) or Nd.
 bool is_letter_or_decimal_digit(char32_t c);
 
+// A letter (general category L) whose script is none of Latin, Common and Inherited: "К", "α",
+// "ש", "क", "東"; not "ő", "ß", "ø".
+bool is_letter_of_other_script(char32_t c);
+
 // The Unicode version of the character data this build uses, such as "15.0".
 std::string unicode_version();
 

@@ -53,14 +53,16 @@ void BM_CoverMatcher(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 
   // How the titles were settled, to read the timing by.
-  double contained = 0, by_ratio = 0;
+  double contained = 0, by_ratio = 0, several_fit = 0;
   for (const std::string& title : library.titles) {
     std::optional<CoverMatch> found = matcher.match(title);
     if (found) (found->kind == MatchKind::kRatio ? by_ratio : contained) += 1;
+    if (found && found->other_fit_count > 0) several_fit += 1;
   }
   double titles = static_cast<double>(library.titles.size());
   state.counters["contained"] = contained / titles;
   state.counters["by_ratio"] = by_ratio / titles;
+  state.counters["several_fit"] = several_fit / titles;
 }
 BENCHMARK(BM_CoverMatcher)->Arg(300)->Arg(3000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -44,23 +44,24 @@ TEST_F(CliCheckTest, ReportsEveryProblemOfTheDocumentAndWritesNothing) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, cover_problem(2, "Tüskevár") + "\n\n" + isbn_problem(3, "Abigél") + "\n\n" +
                        cover_problem(4, "Sorstalanság") + "\n\n" +
-                       isbn_problem(4, "Sorstalanság") + "\n");
+                       isbn_problem(4, "Sorstalanság") + "\n" +
+                       "Figyelem: 3 kétes ISBN – nézd át az „Ellenőrzés” ablakban!\n");
   EXPECT_FALSE(fs::exists(file("import.xml")));
 
   r = run({"--check", "--report", "konyvek.docx", "képek"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, std::string(kHeader) +
                        "1\tAz ajtó\tAjtó.jpg\tAjto.jpg\tfájlnév a címben\t111 (kétes)\n"
-                       "2\tTüskevár\t\t\tnone\t222 (kétes)\n"
+                       "2\tTüskevár\t\t\tnincs\t222 (kétes)\n"
                        "3\tAbigél\tAbigél (borító).png\tAbigel borito.png\tcím a fájlnévben\t\n"
-                       "4\tSorstalanság\t\t\tnone\t\n"
+                       "4\tSorstalanság\t\t\tnincs\t\n"
                        "6\tAz aranyember\tAz arany ember.jpg\tAz arany ember.jpg\t0,9630\t"
                        "555 (kétes)\n");
 }
 
 TEST_F(CliCheckTest, ACleanDocumentGivesTheNumberOfBooks) {
-  write_document({book_table("Szabó Magda", "Az ajtó", "Emerenc. ISBN: 111"),
-                  book_table("Szabó Magda", "Abigél", "Vitay Georgina. ISBN: 333")});
+  write_document({book_table("Szabó Magda", "Az ajtó", "Emerenc. ISBN: 978-963-07-9730-6"),
+                  book_table("Szabó Magda", "Abigél", "Vitay Georgina. ISBN: 0 8044 2957 X")});
   ProgramResult r = run({"konyvek.docx", "--check", "képek"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "2 könyv ellenőrizve, hiba nem található.\n");
@@ -82,6 +83,37 @@ TEST_F(CliCheckTest, ReportFollowsTheSummaryOfANormalRun) {
                        "3\tAz aranyember\tAz arany ember.jpg\tAz arany ember.jpg\t0,9630\t"
                        "555 (kétes)\n");
   EXPECT_TRUE(fs::exists(file("import.xml")));
+}
+
+}  // namespace
+
+namespace {
+
+// What deserves a look but stops nothing: the check succeeds, lists the tables whose later rows
+// are not read, and counts every kind of doubt on standard error, as a run does.
+TEST_F(CliCheckTest, DoubtsAreCountedAndMergedTablesNamed) {
+  std::vector<std::vector<std::string>> merged =
+      book_table("Szabó Magda", "Az ajtó", "Emerenc. ISBN: 978-963-07-9730-6");
+  merged.push_back({"", "Szabó Magda", "Abigél"});
+  merged.push_back({"Vitay Georgina. ISBN: 0 8044 2957 X", "", ""});
+  write_document({merged,
+                  book_table("Jókai Mór", "Az aranyember", "Tímár. ISBN: 978-963-415-215-7"),
+                  book_table("Jókai Mór", "Az arany ember", "Noémi. ISBN: 978-963-415-215-6")});
+  ProgramResult r = run({"--check", "konyvek.docx", "képek"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "3 könyv ellenőrizve, hiba nem található.\n");
+  EXPECT_EQ(r.err,
+            "Figyelem a(z) 1. táblázatnál ('Az ajtó'): a táblázat 5 sorából csak az első hármat "
+            "olvassa a program.\n"
+            "Figyelem: 1 kétes ISBN, 2 könyv közös képpel, 1 táblázat háromnál több sorral – "
+            "nézd át az „Ellenőrzés” ablakban!\n");
+
+  r = run({"konyvek.docx", "képek"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "Sikeresen generálva: import.xml\n3 könyv feldolgozva.\n");
+  EXPECT_EQ(r.err,
+            "Figyelem: 1 kétes ISBN, 2 könyv közös képpel, 1 táblázat háromnál több sorral – "
+            "nézd át az „Ellenőrzés” ablakban!\n");
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ TEST_F(CliConvertTest, PrintsTheSummaryAndWritesTheImportFile) {
   ProgramResult r = run({"konyvek.docx", "képek"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "Sikeresen generálva: import.xml\n2 könyv feldolgozva.\n");
-  EXPECT_EQ(r.err, "");
+  // "963 12" is no whole ISBN: the run succeeds and says that one book deserves a look.
+  EXPECT_EQ(r.err, "Figyelem: 1 kétes ISBN – nézd át az „Ellenőrzés” ablakban!\n");
   Books books = {
       expected_book("Szabó Magda", "Az ajtó", "9789630797306", "Emerenc története.", "Európa",
                     "12. kiadás", "Az ajto - Szabo Magda.jpg"),
@@ -155,8 +156,8 @@ TEST_F(CliTest, OneFolderForEverythingConvertsAgainAlike) {
              {book_table("Szabó Magda", "Az ajtó", "ISBN: 978-963-07-9730-6")});
   ProgramResult r = run({"-o", "minden/import.png", "minden/katalogus.docx", "minden"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.err, "Az XML fájl nem hozható létre: minden/import.png\nképnevű fájl nem kerülhet "
-                   "a képek mappájába; válassz más nevet.\n");
+  EXPECT_EQ(r.err, "Az XML fájl nem hozható létre: minden/import.png\na borítóképek mappájába "
+                   "nem kerülhet képnek látszó nevű fájl; válassz más nevet.\n");
   EXPECT_FALSE(fs::exists(file("minden/import.png")));
 }
 

@@ -12,6 +12,7 @@
 #include "reader/document_reader.h"
 #include "review/catalogue_review.h"
 #include "review/cover_copies.h"
+#include "review/doubt_warning.h"
 #include "review/html_report.h"
 #include "review/report.h"
 #include "review/report_target.h"
@@ -21,6 +22,15 @@ namespace {
 // The two lines of the window's summary box.
 void print_summary(std::ostream& out, const std::string& output_file, size_t count) {
   out << "Sikeresen generálva: " << output_file << "\n" << count << " könyv feldolgozva.\n";
+}
+
+// The tables whose later rows are not read, and one line with the count of every kind of doubt,
+// on standard error: a run that succeeds says so too, as the window's box does.
+void print_doubts(const Extraction& extraction, std::ostream& err, bool with_tables = true) {
+  std::string unread = with_tables ? unread_rows_text(extraction) : std::string();
+  if (!unread.empty()) err << unread << "\n";
+  std::string warning = doubt_warning(extraction);
+  if (!warning.empty()) err << warning << "\n";
 }
 
 std::optional<std::string> written_output(const CliOptions& o) {
@@ -54,19 +64,16 @@ int run_check(const CliOptions& o, std::ostream& out, std::ostream& err) {
   // The page is written whatever the problems: it is where they are easiest to see.
   write_page(o, extraction, out);
   if (o.report) out << report_text(extraction);
-  if (!extraction.problems.empty()) {
-    err << problems_text(extraction.problems) << "\n";
-    return kExitFailure;
+  if (extraction.problems.empty()) {
+    out << no_problems_text(extraction.books.size()) << "\n";
+  } else {
+    err << problems_text(extraction.problems, extraction.problem_hints) << "\n";
   }
-  out << no_problems_text(extraction.books.size()) << "\n";
-  return kExitSuccess;
+  print_doubts(extraction, err);
+  return extraction.problems.empty() ? kExitSuccess : kExitFailure;
 }
 
-int run_conversion(const CliOptions& o, std::ostream& out) {
-  if (!o.report && !o.covers_to && !o.report_html) {
-    print_summary(out, o.output_file, convert_catalogue(o.docx_path, o.image_folder, o.output_file));
-    return kExitSuccess;
-  }
+int run_conversion(const CliOptions& o, std::ostream& out, std::ostream& err) {
   check_page_target(o);
   // The copies are planned before the import file is written, so that a conflict changes nothing.
   std::optional<CoverCopyPlan> plan;
@@ -85,6 +92,7 @@ int run_conversion(const CliOptions& o, std::ostream& out) {
   // Only a completed conversion has a page; a failed one leaves its text, as the window does.
   write_page(o, extraction, out);
   if (o.report) out << report_text(extraction);
+  print_doubts(extraction, err, false);
   return kExitSuccess;
 }
 
@@ -99,7 +107,7 @@ int run_options(const CliOptions& o, std::ostream& out, std::ostream& err) {
   }
   if (o.tables) return run_tables(o, out);
   if (o.check) return run_check(o, out, err);
-  return run_conversion(o, out);
+  return run_conversion(o, out, err);
 }
 
 }  // namespace

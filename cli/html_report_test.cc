@@ -278,9 +278,9 @@ TEST_F(HtmlReportRun, RefusesAPagePathThatWouldHarmAnInputOrCannotBeWritten) {
        "nem írhatja felül a dokumentumot: " + odt},
       {"the import file", {"-o", "out/x.xml", "--report-html", "out/../out/x.xml", docx, covers_},
        "az XML fájlt"},
-      {"a picture", {"--report-html", covers_ + "/Ló.png", docx, covers_}, "a képek mappájába"},
+      {"a picture", {"--report-html", covers_ + "/Ló.png", docx, covers_}, "a borítóképek mappájába"},
       {"a new picture-named file among the pictures",
-       {"--report-html", "képek/új.png", docx, covers_}, "a képek mappájába"},
+       {"--report-html", "képek/új.png", docx, covers_}, "a borítóképek mappájába"},
       {"a missing folder", {"--report-html", "nincs/ilyen.html", docx, covers_}, "nem hozható létre"},
   };
   for (const Case& c : cases) {

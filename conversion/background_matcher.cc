@@ -74,6 +74,8 @@ const std::optional<CoverMatch>& BackgroundMatcher::match(size_t i) const {
 void BackgroundMatcher::run(const std::function<std::vector<std::string>()>& list) {
   try {
     CoverMatcher matcher(list());
+    isbn_named_.emplace(matcher.file_list());
+    if (!isbn_named_->empty()) stop_at_first_miss_ = false;
     std::thread second;
     if (std::thread::hardware_concurrency() > 1)
       second = std::thread([&] { match_batches(matcher); });

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "conversion/isbn_named_covers.h"
 #include "matching/cover_matcher.h"
 
 // Matches titles against the cover folder on other threads while the document is still being
@@ -45,6 +46,8 @@ class BackgroundMatcher {
   size_t matched() const { return matched_; }
   // The match of the `i`th title added, for `i` below matched().
   const std::optional<CoverMatch>& match(size_t i) const;
+  // The folder's pictures named by ISBN. Valid after finish().
+  const IsbnNamedCovers& isbn_named() const { return *isbn_named_; }
 
  private:
   // Titles handed out together, and their matches once a thread has made them. The titles are
@@ -61,7 +64,9 @@ class BackgroundMatcher {
   void publish();  // hands the titles added so far to the threads
   void stop(std::exception_ptr error = nullptr);
 
-  const bool stop_at_first_miss_;
+  // Set before the matching threads start: a folder with pictures named by ISBN may still hold
+  // the cover of a title that finds none, so such a run never stops early.
+  bool stop_at_first_miss_;
   std::vector<std::string> filling_;  // added by the caller, not yet handed out
 
   std::mutex mutex_;
@@ -75,6 +80,7 @@ class BackgroundMatcher {
   std::atomic<bool> abandoned_ = false;  // the run is over: drop the titles still in hand
 
   std::optional<CoverMatcher> matcher_;
+  std::optional<IsbnNamedCovers> isbn_named_;
   size_t matched_ = 0;
   std::thread thread_;
 };

@@ -1,12 +1,16 @@
 #include "conversion/book_extraction.h"
 
+#include <map>
+#include <unordered_map>
 #include <utility>
 
 #include "base/failure.h"
+#include "base/same_contents.h"
 #include "base/white_space.h"
 #include "conversion/background_matcher.h"
 #include "conversion/folder_listing.h"
 #include "conversion/isbn_marker.h"
+#include "conversion/isbn_near_marker.h"
 #include "matching/cover_matching.h"
 #include "reader/document_reader.h"
 
@@ -24,9 +28,46 @@ std::string cover_failure(size_t table_count, const std::string& title) {
          title + "'\n\nKérlek, ellenőrizd a képek mappáját!";
 }
 
+// What a check adds below a failure that names a book without a title.
+const char kEmptyTitleHint[] =
+    "A könyv címe üres (üres cím): a cím a táblázat második sorának harmadik cellájába kerül.";
+
+// ... and below an ISBN failure whose row holds "ISBN 978…", "isbn:", "ISBN-13:" and the like.
+const char kNearMarkerHint[] =
+    "Tipp: a program csak a pontosan így írt „ISBN:” jelölést olvassa (nagybetűkkel, közvetlenül "
+    "utána kettősponttal), például: ISBN: 978-963-415-215-6";
+
+std::string isbn_failure_hint(const std::string& title, std::string_view row_text) {
+  std::string hint = title.empty() ? kEmptyTitleHint : "";
+  if (has_near_isbn_marker(row_text)) hint += (hint.empty() ? "" : "\n") + std::string(kNearMarkerHint);
+  return hint;
+}
+
 std::string isbn_failure(size_t table_count, const std::string& title) {
   return table_heading(table_count) + "Hiányzik az ISBN szám a következő könyvnél:\n'" + title +
          "'";
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+// Two different pictures that would go out under one cleaned name: on the site, one book would
+// show the other's cover.
+std::string name_clash_failure(const std::string& cleaned, const BookCover& first,
+                               const std::string& first_title, const BookCover& second,
+                               const std::string& second_title) {
+  auto line = [](const BookCover& cover, const std::string& title) {
+    return quoted(cover.entry) + " a következő könyvhöz (" + std::to_string(cover.table_number) +
+           ". táblázat): " + quoted(title);
+  };
+  return table_heading(second.table_number) +
+         "Két különböző kép kapná ugyanazt a nevet a weboldalon: " + quoted(cleaned) + "\n" +
+         line(first, first_title) + "\n" + line(second, second_title) +
+         "\n\nKérlek, nevezd át az egyik képet a borítóképek mappájában!";
+}
+
+std::string folder_entry_path(const std::string& folder, const std::string& entry) {
+  if (folder.empty() || folder.back() == '/') return folder + entry;
+  return folder + "/" + entry;
 }
 
 // Walks the tables as the reader streams them. Only rows 1 and 2 of a table are read; a row is
@@ -43,18 +84,25 @@ std::string isbn_failure(size_t table_count, const std::string& title) {
 // had the document failed to open.
 class BookTableReader : public TableVisitor {
  public:
-  BookTableReader(BackgroundMatcher& matcher, bool collect_problems, Extraction& out)
-      : matcher_(matcher), collect_problems_(collect_problems), out_(out) {}
+  BookTableReader(BackgroundMatcher& matcher, const std::string& image_folder,
+                  bool collect_problems, Extraction& out)
+      : matcher_(matcher),
+        image_folder_(image_folder),
+        collect_problems_(collect_problems),
+        out_(out) {}
 
   void begin_table() override {
     ++table_count_;
     current_book_title_ = kUnknownTitle;
     row_index_ = 0;
+    table_book_ = kNoBook;
+    unread_text_ = false;
   }
 
   void row(const Row& cells) override {
     if (failed_) return;
     size_t index = row_index_++;
+    if (index > 2 && !unread_text_) unread_text_ = holds_text(cells);
     if (cells.size() < 3) return;
     if (index == 1) {
       // Once a title has found no cover, nothing after it is told.
@@ -68,32 +116,70 @@ class BookTableReader : public TableVisitor {
     }
   }
 
-  void end_table() override {}
+  void end_table() override {
+    if (table_book_ != kNoBook && unread_text_) out_.covers[table_book_].unread_table_rows = row_index_;
+  }
 
   // With the covers matched, fills them in and tells the failures in document order: each to
   // `problems`, or the first one thrown.
-  void tell_problems(const CoverMatcher& matcher) {
+  void tell_problems(const CoverMatcher& matcher, const IsbnNamedCovers& isbn_named) {
     size_t next_isbn = 0;
     auto tell_isbn_failures_before = [&](size_t book) {
       for (; next_isbn < isbn_failures_.size() && isbn_failures_[next_isbn].books_before <= book;
            ++next_isbn)
-        problem(std::move(isbn_failures_[next_isbn].text));
+        problem(std::move(isbn_failures_[next_isbn].text),
+                std::move(isbn_failures_[next_isbn].hint));
     };
     for (size_t i = 0; i < out_.books.size(); ++i) {
       tell_isbn_failures_before(i);
       BookCover& cover = out_.covers[i];
       if (i < matcher_.matched()) cover.match = matcher_.match(i);
+      // A picture named by the book's ISBN comes before any ratio: the description row, read
+      // after the title was matched, has the last word.
+      if (!cover.match || cover.match->kind == MatchKind::kRatio) {
+        if (std::optional<size_t> named = isbn_named.find(out_.books[i].isbn))
+          cover.match = CoverMatch{*named, MatchKind::kIsbn, 0, 0};
+      }
       if (cover.match) {
         cover.entry = matcher.file_list()[cover.match->index];
         out_.books[i].image = clean_filename_for_joomla(cover.entry);
+        check_name_clash(i);
       } else {
-        problem(cover_failure(cover.table_number, out_.books[i].title));
+        const std::string& title = out_.books[i].title;
+        problem(cover_failure(cover.table_number, title), title.empty() ? kEmptyTitleHint : "");
       }
     }
     tell_isbn_failures_before(out_.books.size());
   }
 
  private:
+  static constexpr size_t kNoBook = SIZE_MAX;
+
+  static bool holds_text(const Row& cells) {
+    for (const std::string& cell : cells) {
+      if (!trim_white_space(cell).empty()) return true;
+    }
+    return false;
+  }
+
+  // Tells, once per pair of pictures, when book `i`'s cleaned name was given before to a picture
+  // of other content. Pictures of the same content under two names stand for one another.
+  void check_name_clash(size_t i) {
+    const BookCover& cover = out_.covers[i];
+    auto [first, added] = first_book_by_name_.emplace(out_.books[i].image, i);
+    if (added) return;
+    const BookCover& earlier = out_.covers[first->second];
+    size_t a = earlier.match->index, b = cover.match->index;
+    if (a == b) return;
+    auto [verdict, asked] = clashes_.emplace(std::make_pair(a, b), false);
+    if (!asked) return;
+    verdict->second = !same_file_contents(folder_entry_path(image_folder_, earlier.entry),
+                                          folder_entry_path(image_folder_, cover.entry));
+    if (!verdict->second) return;
+    problem(name_clash_failure(out_.books[i].image, earlier, out_.books[first->second].title,
+                               cover, out_.books[i].title));
+  }
+
   void read_book_row(const Row& cells) {
     Book book;
     book.author = trim_white_space(cells[1]);
@@ -104,6 +190,7 @@ class BookTableReader : public TableVisitor {
     current_book_title_ = book.title;
 
     matcher_.add(book.title);
+    table_book_ = out_.books.size();
     out_.books.push_back(std::move(book));
     out_.covers.push_back(BookCover{table_count_, std::nullopt, ""});
   }
@@ -116,8 +203,8 @@ class BookTableReader : public TableVisitor {
     }
     std::optional<IsbnMarker> marker = find_isbn_marker(text);
     if (!marker) {
-      isbn_failures_.push_back(
-          {out_.books.size(), isbn_failure(table_count_, current_book_title_)});
+      isbn_failures_.push_back({out_.books.size(), isbn_failure(table_count_, current_book_title_),
+                                isbn_failure_hint(current_book_title_, text)});
       if (!collect_problems_) failed_ = true;
       return;
     }
@@ -126,24 +213,31 @@ class BookTableReader : public TableVisitor {
     book.isbn = std::move(marker->digits);
   }
 
-  void problem(std::string text) {
+  void problem(std::string text, std::string hint = {}) {
     if (!collect_problems_) throw Failure(std::move(text));
     out_.problems.push_back(std::move(text));
+    out_.problem_hints.push_back(std::move(hint));
   }
 
   // A description row without an ISBN, told after the cover failures of the books read before it.
   struct IsbnFailure {
     size_t books_before;
     std::string text;
+    std::string hint;
   };
 
   BackgroundMatcher& matcher_;
+  const std::string& image_folder_;
   const bool collect_problems_;
   Extraction& out_;
   size_t table_count_ = 0;
   size_t row_index_ = 0;
   std::string current_book_title_ = kUnknownTitle;
   std::vector<IsbnFailure> isbn_failures_;
+  size_t table_book_ = kNoBook;  // the book whose row this table gave, if any
+  bool unread_text_ = false;     // a row after the description row holds text
+  std::unordered_map<std::string, size_t> first_book_by_name_;  // cleaned name -> first book
+  std::map<std::pair<size_t, size_t>, bool> clashes_;  // entry pairs compared: do they clash?
   bool failed_ = false;  // without collecting, nothing after this point can be told
 };
 
@@ -168,11 +262,11 @@ Extraction extract_books(const std::string& file_path, const std::string& image_
 
   Extraction out;
   out.format = document->format();
-  BookTableReader reader(matcher, collect_problems, out);
+  BookTableReader reader(matcher, image_folder, collect_problems, out);
   document->read_tables(reader);
   const CoverMatcher& matched = matcher.finish();
   out.other_entries = std::move(others);
-  reader.tell_problems(matched);
+  reader.tell_problems(matched, matcher.isbn_named());
   out.file_list = matched.file_list();
   return out;
 }

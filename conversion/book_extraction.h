@@ -24,6 +24,9 @@ struct BookCover {
   size_t table_number;              // counted from 1 over every table
   std::optional<CoverMatch> match;  // absent only when problems are collected
   std::string entry;                // the folder entry as listed, or empty
+  // The rows of the book's table when a row after the description row holds text: books merged
+  // into one table, of which only the first is read. 0 otherwise.
+  size_t unread_table_rows = 0;
 };
 
 // The whole outcome of an extraction, with what a report needs besides the books.
@@ -32,6 +35,8 @@ struct Extraction {
   Books books;
   std::deque<BookCover> covers;       // one per book, in the same order, grown like Books
   std::vector<std::string> problems;  // the failure texts, in document order
+  // One per problem: what a check adds below the failure's text to say what to fix, or empty.
+  std::vector<std::string> problem_hints;
   std::vector<std::string> file_list;      // the cover candidates, which CoverMatch indexes
   std::vector<std::string> other_entries;  // the folder's entries that can be no cover
 };

@@ -210,7 +210,7 @@ TEST(SaveXml, FailedWriteKeepsThePreviousFile) {
       limits);
   EXPECT_EQ(outcome.end, ChildEnd::kFailed) << outcome;
   EXPECT_EQ(outcome.message, "Az XML fájl írása nem sikerült: " + path +
-                                 "\na fájl túl nagy.\nA fájl tartalma hiányos lehet.");
+                                 "\na fájl túl nagy.\nA korábbi fájl változatlan maradt.");
   EXPECT_EQ(read_file(path), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                           std::filesystem::directory_iterator()),

@@ -4,15 +4,12 @@
 #include "base/utf8.h"
 #include "base/white_space.h"
 #include "conversion/isbn_check.h"
+#include "conversion/isbn_separator.h"
 
 namespace {
 
-constexpr size_t kWholeRun = 10;  // a first run this long is never followed further
-constexpr size_t kLongestIsbn = 13;
-
-bool is_group_separator(char32_t c) {
-  return c == U'-' || c == U'\u2010' || c == U'\u2011' || c == U' ' || c == U'\u00A0';
-}
+constexpr size_t kIsbn10 = 10;
+constexpr size_t kIsbn13 = 13;
 
 // Moves `pos` past the run of decimal digits that starts there; returns how many it held.
 size_t skip_digits(std::string_view text, size_t& pos) {
@@ -30,7 +27,7 @@ std::string_view final_x_at(std::string_view text, size_t pos) {
   size_t at = pos, next = pos;
   if (at >= text.size()) return {};
   char32_t c = decode_utf8_at(text, next);
-  if (is_group_separator(c)) {
+  if (is_isbn_separator(c)) {
     at = next;
     if (at >= text.size()) return {};
     c = decode_utf8_at(text, next);
@@ -43,27 +40,41 @@ std::string_view final_x_at(std::string_view text, size_t pos) {
   return text.substr(at, next - at);
 }
 
-// The longest chain of digit runs from `pos` on, behind a first run `first` of fewer than
-// kWholeRun digits, that forms a whole ISBN; empty when none does.
-std::string whole_isbn(std::string_view text, std::string_view first, size_t count, size_t pos) {
-  std::string chain(first), best;
+// Whether a first run of `count` digits is followed into the groups behind it. A run of an ISBN's
+// whole length was written ungrouped, and one longer than thirteen can grow into no ISBN.
+bool is_followed(size_t count) { return count != kIsbn10 && count < kIsbn13; }
+
+// What the chains of digit runs from the first run on give, behind single separators: the longest
+// chain that is a whole ISBN (isbn_check.h); failing that, the longest chain of a whole ISBN's
+// length, its check digit wrong, so that a mistyped ISBN is still read whole; empty when neither
+// exists. No chain grows past thirteen digits, so a year or a page count written behind an ISBN
+// stays out of it.
+std::string chained_isbn(std::string_view text, std::string_view first, size_t count, size_t pos) {
+  std::string chain(first), valid, whole_length;
+  // Chains only grow, so the last candidate of each kind is the longest.
+  auto consider = [&](const std::string& candidate, size_t length) {
+    if (is_valid_isbn(candidate)) {
+      valid = candidate;
+    } else if (length == kIsbn10 || length == kIsbn13) {
+      whole_length = candidate;
+    }
+  };
   for (;;) {
-    if (count == kWholeRun - 1) {
+    if (count == kIsbn10 - 1) {
       std::string_view x = final_x_at(text, pos);
-      if (!x.empty() && is_valid_isbn(chain + std::string(x))) best = chain + std::string(x);
+      if (!x.empty()) consider(chain + std::string(x), kIsbn10);
     }
     size_t separator = pos;
-    if (separator >= text.size() || !is_group_separator(decode_utf8_at(text, separator))) break;
+    if (separator >= text.size() || !is_isbn_separator(decode_utf8_at(text, separator))) break;
     size_t run_start = separator, run_end = separator;
     size_t run = skip_digits(text, run_end);
-    if (run == 0) break;
+    if (run == 0 || count + run > kIsbn13) break;
     chain += text.substr(run_start, run_end - run_start);
     count += run;
     pos = run_end;
-    if (count > kLongestIsbn) break;
-    if (is_valid_isbn(chain)) best = chain;
+    consider(chain, count);
   }
-  return best;
+  return valid.empty() ? whole_length : valid;
 }
 
 }  // namespace
@@ -79,9 +90,9 @@ std::optional<IsbnMarker> find_isbn_marker(std::string_view text) {
     size_t count = skip_digits(text, pos);
     if (count == 0) continue;
     std::string_view first = text.substr(digits_start, pos - digits_start);
-    if (count < kWholeRun) {
-      std::string whole = whole_isbn(text, first, count, pos);
-      if (!whole.empty()) return IsbnMarker{start, std::move(whole)};
+    if (is_followed(count)) {
+      std::string chained = chained_isbn(text, first, count, pos);
+      if (!chained.empty()) return IsbnMarker{start, std::move(chained)};
     }
     return IsbnMarker{start, std::string(first)};
   }

@@ -10,13 +10,18 @@
 // go. The first position at which the whole marker fits is the one found; an "ISBN:" that no digit
 // follows is ordinary text.
 //
-// Catalogues write ISBNs in groups ("978-963-415-215-6", "0 8044 2957 X"), so a first run of
-// fewer than ten digits is followed through single separators (hyphen-minus, hyphen, non-breaking
-// hyphen, space, no-break space) and the digit runs behind them, and the longest such chain that
-// is a whole ISBN (isbn_check.h) is the ISBN, its separators dropped. An ISBN-10 may end in "X" or
-// "x", directly behind its ninth digit or behind one separator, when no letter or digit follows
-// it. Otherwise, and always for a first run of ten digits or more, the ISBN is the first run, so a
-// mistyped ISBN keeps what it gave before.
+// Catalogues write ISBNs in groups ("978-963-415-215-6", "0 8044 2957 X", "978–963–07–9730–6"),
+// so a first run of digits is followed through single separators (isbn_separator.h) and the digit
+// runs behind them, never past thirteen digits. An ISBN-10 may end in "X" or "x", directly behind
+// its ninth digit or behind one separator, when no letter or digit follows it. Of these chains the
+// ISBN is, its separators dropped:
+//   - the longest that is a whole ISBN (isbn_check.h);
+//   - failing that, the longest of thirteen digits, or of ten (the tenth perhaps an X), although
+//     its check digit is wrong, so that a mistyped ISBN is read whole (and judged doubtful);
+//   - failing that, the first run alone.
+// A first run of ten, thirteen or more digits is taken as it is, never followed: one of ten or
+// thirteen is already of an ISBN's length, written ungrouped, and one longer can grow into none.
+// A first run of eleven or twelve digits is followed like a shorter one.
 struct IsbnMarker {
   size_t start;        // byte offset of "ISBN:" in the text
   std::string digits;  // the ISBN: its digits unchanged (full-width stay full-width), perhaps an X

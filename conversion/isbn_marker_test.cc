@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "conversion/isbn_check.h"
+
 TEST(IsbnMarker, FindsTheFirstMarkerThatHasDigits) {
   struct Case {
     const char* name;
@@ -64,15 +66,26 @@ TEST(IsbnMarker, FollowsAGroupedIsbnThroughItsSeparators) {
       {"X followed by a letter is no ISBN's", "ISBN: 0-8044-2957-Xa", "0"},
       {"X followed by a digit is no ISBN's", "ISBN: 0-8044-2957-X1", "0"},
       {"X behind two separators", "ISBN: 0-8044-2957 -X", "0"},
-      {"wrong check digit", "ISBN: 978-963-415-215-7", "978"},
-      {"wrong check digit of an ISBN-10", "ISBN: 963-11-1234-8", "963"},
       {"too few digits", "ISBN: 978-963-1", "978"},
       {"year behind an ISBN-10", "ISBN: 963-11-1234-9 2001", "9631112349"},
+      {"a valid ISBN-10 goes before a longer mistyped chain", "ISBN: 963-11-1234-9 123",
+       "9631112349"},
       {"second number behind an ISBN-13", "ISBN: 978-963-415-215-6 12 oldal", "9789634152156"},
       {"two separators end the chain", "ISBN: 978--963-415-215-6", "978"},
       {"separator and space end the chain", "ISBN: 978 - 963-415-215-6", "978"},
       {"a first run of ten digits is kept as it is", "ISBN: 6155001235-1", "6155001235"},
-      {"a long first run is kept as it is", "ISBN: 97896341521 56", "97896341521"},
+      {"a first run of thirteen digits is kept as it is", "ISBN: 9789634152157-6",
+       "9789634152157"},
+      {"a longer first run is kept as it is", "ISBN: 97896341521560 1", "97896341521560"},
+      {"a first run of eleven digits is followed", "ISBN: 97896341521 56", "9789634152156"},
+      {"a first run of twelve digits is followed", "ISBN: 978963415215-6", "9789634152156"},
+      {"en dashes",
+       "ISBN: 978\xE2\x80\x93" "963\xE2\x80\x93" "07\xE2\x80\x93" "9730\xE2\x80\x93" "6",
+       "9789630797306"},
+      {"figure dashes and minus signs",
+       "ISBN: 978\xE2\x80\x92" "963\xE2\x80\x92" "415\xE2\x88\x92" "215\xE2\x88\x92" "6",
+       "9789634152156"},
+      {"en dash before an X", "ISBN: 0 8044 2957\xE2\x80\x93X", "080442957X"},
       {"digits of another script, written unchanged",
        "ISBN: " AR_978 "-" AR_963 "-" AR_415 "-" AR_215 "-" AR_6,
        AR_978 AR_963 AR_415 AR_215 AR_6},
@@ -85,5 +98,44 @@ TEST(IsbnMarker, FollowsAGroupedIsbnThroughItsSeparators) {
     std::optional<IsbnMarker> marker = find_isbn_marker(c.text);
     ASSERT_TRUE(marker.has_value());
     EXPECT_EQ(marker->digits, c.isbn);
+  }
+}
+
+// A chain of an ISBN's length whose check digit is wrong is still read whole; the ISBN check then
+// finds it doubtful, as it does the first run alone.
+TEST(IsbnMarker, ReadsAMistypedIsbnWholeWhenNoChainIsValid) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* isbn;
+  } cases[] = {
+      {"wrong check digit of an ISBN-13", "ISBN: 978-963-415-215-7", "9789634152157"},
+      {"wrong check digit of an ISBN-10", "ISBN: 963-11-1234-8", "9631112348"},
+      {"en dashes",
+       "ISBN: 978\xE2\x80\x93" "963\xE2\x80\x93" "415\xE2\x80\x93" "215\xE2\x80\x93" "7",
+       "9789634152157"},
+      {"a year behind an ISBN-13", "ISBN: 978-963-415-215-7 2019", "9789634152157"},
+      {"a year behind an ISBN-10", "ISBN: 963 11 1234 8 2001", "9631112348"},
+      {"a group that would pass thirteen digits", "ISBN: 963-11-1234-8-2001", "9631112348"},
+      {"thirteen digits go before the ten inside them", "ISBN: 978 963 4 152 157", "9789634152157"},
+      {"X behind a separator", "ISBN: 0-8044-2958-X", "080442958X"},
+      {"x right behind the ninth digit", "ISBN: 0 8044 2958x.", "080442958x"},
+      {"a first run of twelve digits", "ISBN: 978963415215 7", "9789634152157"},
+      {"a first run of ten digits is not followed", "ISBN: 9631112348-123", "9631112348"},
+      {"full-width digits",
+       "ISBN: \xEF\xBC\x99\xEF\xBC\x97\xEF\xBC\x98-963-415-215-7",
+       "\xEF\xBC\x99\xEF\xBC\x97\xEF\xBC\x98" "9634152157"},
+      {"twelve digits keep the first run", "ISBN: 978-963-415-215", "978"},
+      {"eleven digits keep the first run", "ISBN: 963-11-1234-56", "963"},
+      {"fourteen digits keep the first run", "ISBN: 978-963-415-215-67", "978"},
+      {"X behind fewer than nine digits", "ISBN: 0-8044-295-X", "0"},
+      {"a spaced dash ends the chain", "ISBN: 978 \xE2\x80\x93 963-415-215-7", "978"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<IsbnMarker> marker = find_isbn_marker(c.text);
+    ASSERT_TRUE(marker.has_value());
+    EXPECT_EQ(marker->digits, c.isbn);
+    EXPECT_FALSE(is_valid_isbn(marker->digits));
   }
 }

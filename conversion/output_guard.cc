@@ -40,7 +40,7 @@ void check_output_spares_inputs(const std::string& docx_path, DocumentFormat for
   if (!image_folder.empty() && same_file(parent, image_folder)) {
     struct stat output;
     refuse(output_file, ::stat(output_file.c_str(), &output) == 0
-                            ? "ez a képek mappájának egy meglévő eleme; válassz más nevet."
-                            : "képnevű fájl nem kerülhet a képek mappájába; válassz más nevet.");
+                            ? "ez a borítóképek mappájának egy meglévő eleme; válassz más nevet."
+                            : "a borítóképek mappájába nem kerülhet képnek látszó nevű fájl; válassz más nevet.");
   }
 }

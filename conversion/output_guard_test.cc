@@ -46,10 +46,10 @@ TEST(OutputGuard, RefusesTheDocumentAndPictureNamesAmongThePictures) {
            "\nez maga a Word dokumentum, amelyből a program olvas; válassz más nevet."},
       {"a picture of the folder", word, DocumentFormat::kWord, folder + "/Abigél.jpg",
        kPrefix + folder + "/Abigél.jpg" +
-           "\nez a képek mappájának egy meglévő eleme; válassz más nevet."},
+           "\nez a borítóképek mappájának egy meglévő eleme; válassz más nevet."},
       {"a new picture name in the folder", word, DocumentFormat::kWord, folder + "/új.PNG",
        kPrefix + folder + "/új.PNG" +
-           "\nképnevű fájl nem kerülhet a képek mappájába; válassz más nevet."},
+           "\na borítóképek mappájába nem kerülhet képnek látszó nevű fájl; válassz más nevet."},
       {"an earlier import file in the folder", word, DocumentFormat::kWord,
        folder + "/import.xml", std::nullopt},
       {"a new import file in the folder", word, DocumentFormat::kWord, folder + "/új.xml",

@@ -29,3 +29,28 @@ TEST(CleanFilename, KeepsSafeStemCharactersAndTheExtensionAsItIs) {
   };
   for (const Case& c : cases) EXPECT_EQ(clean_filename_for_joomla(c.name), c.cleaned) << c.name;
 }
+
+// Cleaning alone would leave only the extension of a name written in another script. Such names
+// are written in Latin letters first, the Latin letters among them too; the names above, of Latin
+// letters only, are not.
+TEST(CleanFilename, WritesNamesOfOtherScriptsInLatinLetters) {
+  struct Case {
+    const char* script;
+    const char* name;
+    const char* cleaned;
+  } cases[] = {
+      {"Cyrillic", "Книга.jpg", "Kniga.jpg"},
+      {"Cyrillic, words", "Война и мир.JPG", "Vojna i mir.JPG"},
+      {"Cyrillic, signs that become quotes", "Съешь.jpg", "Ses.jpg"},
+      {"Greek", "Οδύσσεια.jpg", "Odysseia.jpg"},
+      {"Hebrew", "ספר.png", "spr.png"},
+      {"Devanagari", "पुस्तक.png", "pustaka.png"},
+      {"Han", "東京.jpg", "dong jing.jpg"},
+      {"mixed Latin and Cyrillic", "Книга_2 kötet.jpg", "Kniga_2 kotet.jpg"},
+      {"Latin letters of a mixed name lose no letter", "Ø Großvater Книга.png",
+       "O Grossvater Kniga.png"},
+      {"the extension stays as listed", "Книга.фото", "Kniga.фото"},
+      {"a malformed byte", "Кни\xFFга.jpg", "Kniga.jpg"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(clean_filename_for_joomla(c.name), c.cleaned) << c.script;
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -68,6 +69,10 @@ TEST(CodePointFolding, TextsFoldAndCleanAsAWhole) {
     for (size_t n = random() % 12; n > 0; --n) text += stock[random() % stock.size()];
     std::string utf8 = u32_to_utf8(text);
     ASSERT_EQ(normalize(utf8), fold_whole(text)) << utf8;
-    ASSERT_EQ(clean_filename_for_joomla(utf8 + ".jpg"), clean_whole(text) + ".jpg") << utf8;
+    // A name holding a Greek or Hangul letter is written in Latin letters before it is cleaned
+    // (clean_filename_test.cc).
+    if (std::none_of(text.begin(), text.end(), is_letter_of_other_script)) {
+      ASSERT_EQ(clean_filename_for_joomla(utf8 + ".jpg"), clean_whole(text) + ".jpg") << utf8;
+    }
   }
 }

@@ -1,12 +1,10 @@
 #include "matching/containment_index.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
 constexpr uint32_t kRunCodes = kFoldedAlphabetSize * kFoldedAlphabetSize * kFoldedAlphabetSize;
-constexpr size_t kNone = std::numeric_limits<size_t>::max();
 
 // The distinct three-character runs of a folded text, as numbers below kRunCodes, in the order
 // in which they first occur. A set of all run numbers, emptied again after each text, tells
@@ -29,7 +27,8 @@ void distinct_runs(std::string_view text, std::vector<uint32_t>& codes) {
 
 }  // namespace
 
-ContainmentIndex::ContainmentIndex(const FoldedNames& names) : names_(names) {
+ContainmentIndex::ContainmentIndex(const FoldedNames& names)
+    : names_(names), equal_(names.stems) {
   // Counting, then filling in listing order, leaves every list ascending.
   std::vector<uint32_t> codes;
   holding_.offsets.assign(kRunCodes + 1, 0);
@@ -82,62 +81,58 @@ bool ContainmentIndex::title_in_stem(size_t index, std::string_view title,
          std::string_view(names_.stems[index]).find(title) != std::string_view::npos;
 }
 
-std::optional<CoverMatch> ContainmentIndex::by_scanning(std::string_view title,
-                                                        uint64_t title_set) const {
+// Stems that both lie in the title and hold it equal it, and the lookup has found none such: no
+// stem is added twice.
+
+void ContainmentIndex::add_by_scanning(std::string_view title, uint64_t title_set,
+                                       std::vector<size_t>& fits) const {
   for (size_t index = 0; index < names_.size(); ++index) {
-    if (stem_in_title(index, title, title_set))
-      return CoverMatch{index, MatchKind::kStemInTitle, 0, 0};
-    if (title_in_stem(index, title, title_set))
-      return CoverMatch{index, MatchKind::kTitleInStem, 0, 0};
+    if (stem_in_title(index, title, title_set) || title_in_stem(index, title, title_set))
+      fits.push_back(index);
   }
-  return std::nullopt;
 }
 
-size_t ContainmentIndex::first_stem_in_title(std::string_view title, uint64_t title_set,
-                                             const std::vector<uint32_t>& codes) const {
-  size_t first = kNone;
+void ContainmentIndex::add_stems_in_title(std::string_view title, uint64_t title_set,
+                                          const std::vector<uint32_t>& codes,
+                                          std::vector<size_t>& fits) const {
   for (uint32_t index : short_stems_) {
-    if (stem_in_title(index, title, title_set)) {
-      first = index;
-      break;
-    }
+    if (stem_in_title(index, title, title_set)) fits.push_back(index);
   }
   for (uint32_t code : codes) {
     for (uint32_t k = filed_.offsets[code]; k < filed_.offsets[code + 1]; ++k) {
-      size_t index = filed_.entries[k];
-      if (index >= first) break;
-      if (stem_in_title(index, title, title_set)) {
-        first = index;
-        break;
-      }
+      if (stem_in_title(filed_.entries[k], title, title_set)) fits.push_back(filed_.entries[k]);
     }
   }
-  return first;
 }
 
-size_t ContainmentIndex::first_stem_holding_title(std::string_view title, uint64_t title_set,
-                                                  const std::vector<uint32_t>& codes,
-                                                  size_t before) const {
+void ContainmentIndex::add_stems_holding_title(std::string_view title, uint64_t title_set,
+                                               const std::vector<uint32_t>& codes,
+                                               std::vector<size_t>& fits) const {
   uint32_t rarest = *std::min_element(codes.begin(), codes.end(), [&](uint32_t x, uint32_t y) {
     return holding_.size(x) < holding_.size(y);
   });
   for (uint32_t k = holding_.offsets[rarest]; k < holding_.offsets[rarest + 1]; ++k) {
-    size_t index = holding_.entries[k];
-    if (index >= before) break;
-    if (title_in_stem(index, title, title_set)) return index;
+    if (title_in_stem(holding_.entries[k], title, title_set)) fits.push_back(holding_.entries[k]);
   }
-  return kNone;
 }
 
-std::optional<CoverMatch> ContainmentIndex::first_containing(std::string_view title) const {
-  uint64_t title_set = folded_character_set(title);
-  if (title.size() < 3) return by_scanning(title, title_set);
-  std::vector<uint32_t> codes;
-  distinct_runs(title, codes);
+std::optional<CoverMatch> ContainmentIndex::match(std::string_view title) const {
   // A name that passes both tests counts as its stem lying in the title, as in a plain scan.
-  size_t stem_in = first_stem_in_title(title, title_set, codes);
-  size_t holding = first_stem_holding_title(title, title_set, codes, stem_in);
-  if (holding != kNone) return CoverMatch{holding, MatchKind::kTitleInStem, 0, 0};
-  if (stem_in != kNone) return CoverMatch{stem_in, MatchKind::kStemInTitle, 0, 0};
-  return std::nullopt;
+  if (std::optional<size_t> equal = equal_.first_equal(title))
+    return CoverMatch{*equal, MatchKind::kStemInTitle, 0, 0};
+  uint64_t title_set = folded_character_set(title);
+  thread_local std::vector<size_t> fits;
+  fits.clear();
+  if (title.size() < 3) {
+    add_by_scanning(title, title_set, fits);
+  } else {
+    thread_local std::vector<uint32_t> codes;
+    distinct_runs(title, codes);
+    add_stems_in_title(title, title_set, codes, fits);
+    add_stems_holding_title(title, title_set, codes, fits);
+    std::sort(fits.begin(), fits.end());
+  }
+  if (fits.empty()) return std::nullopt;
+  return first_of_fits(fits, stem_in_title(fits[0], title, title_set) ? MatchKind::kStemInTitle
+                                                                      : MatchKind::kTitleInStem);
 }

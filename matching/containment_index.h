@@ -6,11 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "matching/cover_matcher.h"
+#include "matching/cover_match.h"
 #include "matching/folded_names.h"
+#include "matching/stem_lookup.h"
 
-// Finds the first name, in listing order, whose folded stem lies in a folded title or holds it,
-// looking only at names that share a run of three characters with the title.
+// Finds the names whose folded stem lies in a folded title or holds it, looking only at names
+// that share a run of three characters with the title; one whose stem equals the title is looked
+// up at once, since it wins over all the others.
 //
 // Every three-character run of a text recurs in any text that holds it. So a stem that holds the
 // title is among the stems holding the title's rarest run, and a stem that lies in the title has
@@ -22,7 +24,9 @@ class ContainmentIndex {
   // Keeps a reference to `names`, which must outlive the index.
   explicit ContainmentIndex(const FoldedNames& names);
 
-  std::optional<CoverMatch> first_containing(std::string_view folded_title) const;
+  // The containment match of find_best_cover: the equal stem, else the first that fits and the
+  // others that fit. None when no stem fits.
+  std::optional<CoverMatch> match(std::string_view folded_title) const;
 
  private:
   // Entries [offsets[g], offsets[g + 1]) of `entries` for each run code g, ascending.
@@ -32,15 +36,18 @@ class ContainmentIndex {
     size_t size(uint32_t code) const { return offsets[code + 1] - offsets[code]; }
   };
 
-  std::optional<CoverMatch> by_scanning(std::string_view title, uint64_t title_set) const;
-  size_t first_stem_in_title(std::string_view title, uint64_t title_set,
-                             const std::vector<uint32_t>& codes) const;
-  size_t first_stem_holding_title(std::string_view title, uint64_t title_set,
-                                  const std::vector<uint32_t>& codes, size_t before) const;
+  void add_by_scanning(std::string_view title, uint64_t title_set,
+                       std::vector<size_t>& fits) const;
+  void add_stems_in_title(std::string_view title, uint64_t title_set,
+                          const std::vector<uint32_t>& codes, std::vector<size_t>& fits) const;
+  void add_stems_holding_title(std::string_view title, uint64_t title_set,
+                               const std::vector<uint32_t>& codes,
+                               std::vector<size_t>& fits) const;
   bool stem_in_title(size_t index, std::string_view title, uint64_t title_set) const;
   bool title_in_stem(size_t index, std::string_view title, uint64_t title_set) const;
 
   const FoldedNames& names_;
+  StemLookup equal_;
   Lists holding_;             // per run: the stems that hold it
   Lists filed_;               // per run: the stems filed under it, their rarest run
   std::vector<uint32_t> short_stems_;  // stems of fewer than three characters, ascending

@@ -8,7 +8,7 @@
 #include "matching/folded_names.h"
 #include "matching/written_form.h"
 
-// Gives find_best_image's answer without its cost: names are folded and indexed once, and
+// Gives find_best_cover's answer without its cost: names are folded and indexed once, and
 // containment is tried on all names before any ratio, since containment anywhere wins over every
 // ratio.
 
@@ -47,11 +47,7 @@ const std::vector<std::string>& CoverMatcher::file_list() const { return impl_->
 
 std::optional<CoverMatch> CoverMatcher::match(std::string_view title) const {
   std::string folded_title = normalize(title);
-  if (folded_title.empty()) {
-    std::optional<size_t> found = first_holding_written(written_form(title), impl_->written());
-    if (!found) return std::nullopt;
-    return CoverMatch{*found, MatchKind::kTitleInStem, 0, 0};
-  }
-  if (auto found = impl_->containment.first_containing(folded_title)) return found;
+  if (folded_title.empty()) return match_written(written_form(title), impl_->written());
+  if (auto found = impl_->containment.match(folded_title)) return found;
   return find_best_ratio(folded_title, impl_->folded);
 }

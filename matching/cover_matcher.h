@@ -8,17 +8,9 @@
 #include <string_view>
 #include <vector>
 
-// How a cover was chosen for a title.
-enum class MatchKind { kStemInTitle, kTitleInStem, kRatio };
+#include "matching/cover_match.h"
 
-struct CoverMatch {
-  size_t index;       // position of the entry in the folder list
-  MatchKind kind;
-  size_t matched;     // M of the ratio (kRatio only)
-  size_t total;       // T of the ratio (kRatio only)
-};
-
-// Matches titles against one folder listing, with exactly the result of find_best_image for every
+// Matches titles against one folder listing, with exactly the result of find_best_cover for every
 // title. The names are folded once, when the matcher is made, not once per title.
 class CoverMatcher {
  public:

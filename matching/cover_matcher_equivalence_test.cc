@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "matching/cover_matching.h"
+#include "testing/cover_match_printing.h"
 
 namespace {
 
@@ -53,7 +55,6 @@ class Generator {
     return stem + extensions[pick(5)];
   }
 
- private:
   std::string words(size_t count) {
     static const char* const stock[] = {
         "Őszi", "levelek", "Téli", "mesék", "kert", "ház", "titka", "régi", "Kertészkedés",
@@ -67,6 +68,7 @@ class Generator {
     return text;
   }
 
+ private:
   std::string noisy(std::string text) {
     if (pick(3) == 0 && text.size() > 2) text.erase(pick(text.size() - 1), 1);  // may split a char
     if (pick(3) == 0) text.insert(pick(text.size() + 1), 1, "xyzq"[pick(4)]);
@@ -103,7 +105,7 @@ MatchKind containment_kind(const std::string& title, const std::string& name) {
 
 TEST(CoverMatcher, AgreesWithFindBestImageOnGeneratedFolders) {
   Generator generate(8128);
-  size_t by_ratio = 0, none = 0, written = 0, past_empty_stems = 0, ties = 0,
+  size_t by_ratio = 0, none = 0, written = 0, written_several = 0, past_empty_stems = 0, ties = 0,
          exactly_threshold = 0;
   for (int folder = 0; folder < 150; ++folder) {
     std::vector<std::string> names;
@@ -116,6 +118,7 @@ TEST(CoverMatcher, AgreesWithFindBestImageOnGeneratedFolders) {
       std::string expected = find_best_image(title, names);
       std::optional<CoverMatch> got = matcher.match(title);
       ASSERT_EQ(got ? names[got->index] : std::string(), expected);
+      ASSERT_EQ(got, find_best_cover(title, names));
       if (!got) {
         ++none;
         continue;
@@ -124,6 +127,7 @@ TEST(CoverMatcher, AgreesWithFindBestImageOnGeneratedFolders) {
       for (size_t i = 0; i < got->index; ++i) ASSERT_NE(names[i], expected);
       if (normalize(title).empty()) {
         ++written;
+        written_several += got->other_fit_count > 0;
       } else {
         for (size_t i = 0; i < got->index; ++i) {
           if (normalize(split_stem_extension(names[i]).stem).empty()) {
@@ -153,6 +157,7 @@ TEST(CoverMatcher, AgreesWithFindBestImageOnGeneratedFolders) {
   EXPECT_GT(by_ratio, 100u);
   EXPECT_GT(none, 100u);
   EXPECT_GT(written, 10u);
+  EXPECT_GT(written_several, 5u);
   EXPECT_GT(past_empty_stems, 10u);
   EXPECT_GT(ties, 10u);
   EXPECT_GT(exactly_threshold, 0u);
@@ -184,6 +189,7 @@ TEST(CoverMatcher, AgreesWithFindBestImageOnLargeFolders) {
       std::string expected = find_best_image(title, names);
       std::optional<CoverMatch> got = matcher.match(title);
       ASSERT_EQ(got ? names[got->index] : std::string(), expected);
+      ASSERT_EQ(got, find_best_cover(title, names));
       if (got && got->kind != MatchKind::kRatio) {
         EXPECT_EQ(got->kind, containment_kind(title, expected));
         (got->kind == MatchKind::kStemInTitle ? stem_in_title : title_in_stem) += 1;
@@ -191,5 +197,64 @@ TEST(CoverMatcher, AgreesWithFindBestImageOnLargeFolders) {
     }
   }
   EXPECT_GT(stem_in_title, 50u);
+  EXPECT_GT(title_in_stem, 50u);
+}
+
+// Folders where a title's own cover competes with names that also fit it: shorter titles of the
+// same words ("A kis herceg" for "A kis hercegnő"), longer ones, and the own cover respelled, in
+// any order, sometimes missing, sometimes in a crowd of more fits than are named.
+TEST(CoverMatcher, AgreesWithFindBestCoverWhenSeveralNamesFit) {
+  Generator generate(4711);
+  size_t equal_after_fits = 0, several_fits = 0, past_named = 0, stem_in_title = 0,
+         title_in_stem = 0;
+  for (int folder = 0; folder < 120; ++folder) {
+    std::vector<std::string> names, titles;
+    bool crowded = folder % 5 == 0;
+    for (size_t book = 0, books = 1 + generate.pick(4); book < books; ++book) {
+      std::string title = generate.words(1 + generate.pick(4));
+      titles.push_back(title);
+      if (generate.pick(crowded ? 2 : 4) != 0) names.push_back(title + ".jpg");
+      if (generate.pick(3) == 0) names.push_back(title + "!.PNG");  // the same stem, folded
+      std::string upper = title;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (generate.pick(3) == 0) names.push_back(upper + ".jpeg");
+      size_t prefix = 1 + generate.pick(title.size());
+      names.push_back(title.substr(0, prefix) + ".jpg");  // may cut a letter in two
+      titles.push_back(title.substr(0, prefix));
+      for (size_t n = 0, longer = generate.pick(crowded ? 20 : 4); n < longer; ++n)
+        names.push_back(title + " " + generate.words(1) + ".jpg");
+      if (generate.pick(2) == 0) names.push_back("Szabo_" + title + "_borito.jpg");
+    }
+    for (size_t n = 0, noise = generate.pick(30); n < noise; ++n)
+      names.push_back(generate.name(folder % 4 == 1, false));
+    for (size_t n = names.size(); n > 1; --n) std::swap(names[n - 1], names[generate.pick(n)]);
+    for (int n = 0; n < 5; ++n) titles.push_back(generate.title());
+
+    CoverMatcher matcher(names);
+    for (const std::string& title : titles) {
+      SCOPED_TRACE("title \"" + title + "\", folder " + std::to_string(folder));
+      std::optional<CoverMatch> got = matcher.match(title);
+      ASSERT_EQ(got, find_best_cover(title, names));
+      if (!got || got->kind == MatchKind::kRatio) continue;
+      (got->kind == MatchKind::kStemInTitle ? stem_in_title : title_in_stem) += 1;
+      several_fits += got->other_fit_count > 0;
+      past_named += got->other_fit_count > kOtherFitsNamed;
+      std::string folded_title = normalize(title);
+      if (got->other_fit_count > 0 || folded_title.empty()) continue;
+      for (size_t i = 0; i < got->index; ++i) {
+        std::string stem = normalize(split_stem_extension(names[i]).stem);
+        if (!stem.empty() && (folded_title.find(stem) != std::string::npos ||
+                              stem.find(folded_title) != std::string::npos)) {
+          ++equal_after_fits;
+          break;
+        }
+      }
+    }
+  }
+  // The generated data must reach every case, not only the equal stem.
+  EXPECT_GT(equal_after_fits, 100u);
+  EXPECT_GT(several_fits, 50u);
+  EXPECT_GT(past_named, 5u);
+  EXPECT_GT(stem_in_title, 100u);
   EXPECT_GT(title_in_stem, 50u);
 }

@@ -24,6 +24,11 @@ std::vector<BookMark> book_marks(const Book& book, const BookCover& cover,
   if (!doubts.shared_with.empty()) {
     marks.push_back({"shared", "közös kép: " + table_list(doubts.shared_with) + " táblázat"});
   }
+  if (doubts.other_fit_count > 0) marks.push_back({"other-fits", other_fits_doubt(doubts)});
+  if (doubts.unread_table_rows > 0) {
+    marks.push_back({"unread-rows", unread_rows_doubt(doubts.unread_table_rows)});
+  }
+  if (book.title.empty()) marks.push_back({"empty-title", "üres cím"});
   return marks;
 }
 

@@ -10,7 +10,9 @@
 // What a review says of one book beyond its fields, in the words both the page and the window
 // show: first its problems, which stop a conversion, then its doubts, which deserve a look.
 struct BookMark {
-  std::string kind;  // "no-cover", "no-isbn", "doubtful-isbn", "low-ratio", "short-match", "shared"
+  // "no-cover", "no-isbn", "doubtful-isbn", "low-ratio", "short-match", "shared",
+  // "other-fits", "unread-rows", "empty-title"
+  std::string kind;
   std::string text;  // Hungarian, e.g. "közös kép: 2., 5. táblázat"
   bool problem = false;
 };

@@ -14,17 +14,16 @@
 
 namespace {
 
-// Whether `path` is `folder` or lies somewhere below it, links and ".." resolved; a part of
-// `path` that does not exist yet is taken as written.
-bool lies_in_folder(const std::string& path, const std::string& folder) {
+// Whether `path` names `folder` itself, whatever links and ".." lead there. A folder that does
+// not exist yet is not the cover folder, which does.
+bool is_same_folder(const std::string& path, const std::string& folder) {
   std::error_code error;
+  // "covers/../képek" names képek even while covers does not exist yet.
   std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
-  if (error) return false;
-  std::filesystem::path outer = std::filesystem::weakly_canonical(folder, error);
-  if (error) return false;
-  auto [outer_end, unused] = std::mismatch(outer.begin(), outer.end(), resolved.begin(),
-                                           resolved.end());
-  return outer_end == outer.end();
+  if (error) resolved = path;
+  struct stat a, b;
+  return ::stat(resolved.c_str(), &a) == 0 && ::stat(folder.c_str(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 class Planner {
@@ -35,10 +34,12 @@ class Planner {
     if (folder.empty()) {
       throw Failure("A borítóképek mappája nem hozható létre: nincs megadva a mappa neve.");
     }
-    // The copies are pictures: in the cover folder they would be covers of the next run.
-    if (!image_folder.empty() && lies_in_folder(folder, image_folder)) {
-      throw Failure("A borítóképek mappája nem lehet a képek mappája vagy annak almappája: " +
-                    folder + "\nA mappa képei részt vesznek a borítók keresésében.");
+    // The copies are pictures: in the cover folder they would be covers of the next run, beside
+    // their originals. A sub-folder is passed over when covers are looked for, so it may hold them.
+    if (!image_folder.empty() && is_same_folder(folder, image_folder)) {
+      throw Failure("A borítók nem másolhatók a borítóképek mappájába: " + folder +
+                    "\nott a másolatok a borítók közé keverednének; válassz másik mappát (a "
+                    "borítóképek mappájának egy almappája is megfelel).");
     }
     folder_exists_ = ::stat(folder.c_str(), &st) == 0;
     if (folder_exists_ && !S_ISDIR(st.st_mode)) {

@@ -65,14 +65,14 @@ TEST_F(CoverCopiesTest, AnIdenticalFileAlreadyThereIsKept) {
   copy_covers(plan);
 }
 
-// Copies in the cover folder would be covers of the next run, beside their originals.
-TEST_F(CoverCopiesTest, TheCoverFolderAndItsSubFoldersAreRefused) {
+// Copies in the cover folder would be covers of the next run, beside their originals; a
+// sub-folder is passed over when covers are looked for.
+TEST_F(CoverCopiesTest, TheCoverFolderItselfIsRefused) {
   picture("Abigel.png", "PNG");
   fs::create_directories(images() + "/régi");
   fs::create_symlink(images(), dir_.file("link"));
-  const std::string folders[] = {images(), images() + "/", images() + "/régi",
-                                 images() + "/új/mappa", dir_.file("link"),
-                                 covers() + "/../képek/régi"};
+  const std::string folders[] = {images(), images() + "/", images() + "/.", dir_.file("link"),
+                                 covers() + "/../képek", images() + "/régi/.."};
   for (const std::string& folder : folders) {
     SCOPED_TRACE(folder);
     try {
@@ -80,15 +80,27 @@ TEST_F(CoverCopiesTest, TheCoverFolderAndItsSubFoldersAreRefused) {
       ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
       EXPECT_EQ(std::string(f.what()),
-                "A borítóképek mappája nem lehet a képek mappája vagy annak almappája: " + folder +
-                    "\nA mappa képei részt vesznek a borítók keresésében.");
+                "A borítók nem másolhatók a borítóképek mappájába: " + folder +
+                    "\nott a másolatok a borítók közé keverednének; válassz másik mappát (a "
+                    "borítóképek mappájának egy almappája is megfelel).");
     }
   }
-  EXPECT_FALSE(fs::exists(images() + "/új"));
   // A folder beside it whose name begins alike is another folder.
   CoverCopyPlan plan =
       plan_cover_copies(matched({{"Abigel.png", "Abigel.png"}}), images(), images() + "2");
   EXPECT_EQ(plan.copies.size(), 1u);
+}
+
+// A sub-folder takes the copies, and a second copy into it finds them there.
+TEST_F(CoverCopiesTest, ASubFolderOfTheCoverFolderTakesTheCopiesTwice) {
+  picture("Abigél.png", "PNG");
+  const std::string folder = images() + "/feltöltés";
+  copy_covers(plan_cover_copies(matched({{"Abigél.png", "Abigel.png"}}), images(), folder));
+  EXPECT_EQ(read_file(folder + "/Abigel.png"), "PNG");
+  CoverCopyPlan again =
+      plan_cover_copies(matched({{"Abigél.png", "Abigel.png"}}), images(), folder);
+  EXPECT_TRUE(again.copies.empty());
+  EXPECT_EQ(again.already_there, 1u);
 }
 
 TEST_F(CoverCopiesTest, EveryConflictIsNamedAndNothingIsCopied) {

@@ -22,11 +22,27 @@ struct CoverDoubts {
   // The ISBN is there but is no whole ISBN-10 or ISBN-13 (too short, a wrong check digit): a
   // doubt about the book's data, not about its cover, so weak() leaves it out.
   bool doubtful_isbn = false;
+  // The rows of the book's table when rows after the description row hold text (books merged
+  // into one table): only the first book of them is read. 0 otherwise.
+  size_t unread_table_rows = 0;
 
-  bool weak() const { return low_ratio || short_match || !shared_with.empty(); }
+  // Other pictures that passed the containment test too, none of them named exactly as the title:
+  // the entries as listed (the first few) and how many there were. The listing order chose.
+  std::vector<std::string> other_fits;
+  size_t other_fit_count = 0;
+
+  bool weak() const {
+    return low_ratio || short_match || !shared_with.empty() || other_fit_count > 0;
+  }
 };
 
 bool is_low_ratio(const CoverMatch& match);
+
+// "több kép is illik rá: 'a.jpg', 'b.jpg'", with " és még N" when not all of them are named.
+std::string other_fits_doubt(const CoverDoubts& doubts);
+
+// "a táblázat N sorából csak az első hármat olvassa a program", for a table of `rows` rows.
+std::string unread_rows_doubt(size_t rows);
 
 // An ISBN that is there but is not valid (isbn_check.h). An empty one is missing, not doubtful.
 bool is_doubtful_isbn(const std::string& isbn);

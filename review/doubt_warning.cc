@@ -5,11 +5,13 @@
 #include "review/cover_doubts.h"
 
 std::string doubt_warning(const Extraction& extraction) {
-  size_t doubtful_isbn = 0, weak = 0, shared = 0;
+  size_t doubtful_isbn = 0, weak = 0, shared = 0, other_fits = 0, unread = 0;
   for (const CoverDoubts& doubts : cover_doubts(extraction)) {
     if (doubts.doubtful_isbn) ++doubtful_isbn;
     if (doubts.low_ratio || doubts.short_match) ++weak;
     if (!doubts.shared_with.empty()) ++shared;
+    if (doubts.other_fit_count > 0) ++other_fits;
+    if (doubts.unread_table_rows > 0) ++unread;
   }
   std::vector<std::string> parts;
   auto count = [&](size_t n, const char* what) {
@@ -18,6 +20,8 @@ std::string doubt_warning(const Extraction& extraction) {
   count(doubtful_isbn, "kétes ISBN");
   count(weak, "gyenge képtalálat");
   count(shared, "könyv közös képpel");
+  count(other_fits, "könyvhöz több kép is illik");
+  count(unread, "táblázat háromnál több sorral");
   if (parts.empty()) return {};
   std::string line = "Figyelem: ";
   for (size_t i = 0; i < parts.size(); ++i) line += (i > 0 ? ", " : "") + parts[i];

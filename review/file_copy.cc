@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "base/failure.h"
@@ -69,23 +68,6 @@ bool write_full(int fd, const char* data, size_t size) {
 }
 
 }  // namespace
-
-bool same_file_contents(const std::string& a, const std::string& b) {
-  Fd fa(::open(a.c_str(), O_RDONLY | O_CLOEXEC));
-  Fd fb(::open(b.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fa.get() < 0 || fb.get() < 0) return false;
-  struct stat sa, sb;
-  if (::fstat(fa.get(), &sa) != 0 || ::fstat(fb.get(), &sb) != 0) return false;
-  if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size) return false;
-  std::vector<char> ba(kChunk), bb(kChunk);
-  for (;;) {
-    ssize_t na = read_full(fa.get(), ba.data(), kChunk);
-    ssize_t nb = read_full(fb.get(), bb.data(), kChunk);
-    if (na < 0 || nb < 0 || na != nb) return false;
-    if (na == 0) return true;
-    if (std::memcmp(ba.data(), bb.data(), static_cast<size_t>(na)) != 0) return false;
-  }
-}
 
 void copy_file_exclusive(const std::string& source, const std::string& target) {
   Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));

@@ -3,8 +3,7 @@
 
 #include <string>
 
-// True when both files can be read and hold the same bytes.
-bool same_file_contents(const std::string& a, const std::string& b);
+#include "base/same_contents.h"  // same_file_contents, which the copies use
 
 // Copies `source` to the new file `target`, which must not exist yet: an existing file is never
 // replaced. On failure the half-written target is removed and a Failure names both files.

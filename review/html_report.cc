@@ -28,6 +28,7 @@ std::string kind_text(MatchKind kind) {
     case MatchKind::kStemInTitle: return "a fájlnév benne van a címben";
     case MatchKind::kTitleInStem: return "a cím benne van a fájlnévben";
     case MatchKind::kRatio: return "hasonlóság";
+    case MatchKind::kIsbn: return "ISBN a fájlnévben";
   }
   return "";
 }
@@ -81,6 +82,8 @@ class ReportBuilder {
     summary_row("count-books", "", "Könyvek", counts.books);
     summary_row("count-containment", "", "Borító névegyezéssel (tartalmazás)", counts.containment);
     summary_row("count-ratio", "", "Borító hasonlóság alapján", counts.ratio);
+    summary_row("count-isbn-named", "", "Borító az ISBN alapján (ISBN a fájlnévben)",
+                counts.isbn_named);
     summary_row("count-weak", "weak", "Gyenge, ellenőrizendő egyezés", counts.weak);
     summary_row("count-no-cover", "missing", "Hiányzó borítókép", counts.no_cover);
     summary_row("count-no-isbn", "missing", "Hiányzó ISBN", counts.no_isbn);
@@ -95,8 +98,11 @@ class ReportBuilder {
 
   void problems() {
     out_ += "<h2>Hibák</h2>\n<ol class=\"problems\">\n";
-    for (const std::string& problem : extraction_.problems) {
-      out_ += "<li class=\"problem\">" + escaped(problem) + "</li>\n";
+    const auto& hints = extraction_.problem_hints;
+    for (size_t i = 0; i < extraction_.problems.size(); ++i) {
+      std::string text = extraction_.problems[i];
+      if (i < hints.size() && !hints[i].empty()) text += "\n" + hints[i];
+      out_ += "<li class=\"problem\">" + escaped(text) + "</li>\n";
     }
     out_ += "</ol>\n";
   }

@@ -20,6 +20,7 @@ void append_field(std::string& out, std::string_view field) {
 }
 
 const char kDoubtfulIsbnNote[] = " (kétes)";
+const char kNoCover[] = "nincs";
 
 }  // namespace
 
@@ -27,6 +28,7 @@ std::string match_description(const CoverMatch& match) {
   switch (match.kind) {
     case MatchKind::kStemInTitle: return "fájlnév a címben";
     case MatchKind::kTitleInStem: return "cím a fájlnévben";
+    case MatchKind::kIsbn: return "ISBN a fájlnévben";
     case MatchKind::kRatio: break;
   }
   double ratio = match.total == 0 ? 1.0 : 2.0 * match.matched / match.total;
@@ -41,6 +43,7 @@ std::string match_description(const CoverMatch& match) {
 
 std::string report_text(const Extraction& extraction) {
   std::string out = "táblázat\tcím\tkép\ttisztított név\tegyezés\tISBN\n";
+  std::vector<CoverDoubts> doubts = cover_doubts(extraction);
   for (size_t i = 0; i < extraction.books.size(); ++i) {
     const Book& book = extraction.books[i];
     const BookCover& cover = extraction.covers[i];
@@ -52,7 +55,16 @@ std::string report_text(const Extraction& extraction) {
     out += '\t';
     append_field(out, book.image);
     out += '\t';
-    out += cover.match ? match_description(*cover.match) : "none";
+    if (cover.match) {
+      out += match_description(*cover.match);
+      if (doubts[i].other_fit_count > 0) {
+        out += " (";
+        append_field(out, other_fits_doubt(doubts[i]));
+        out += ")";
+      }
+    } else {
+      out += kNoCover;
+    }
     out += '\t';
     append_field(out, book.isbn);
     if (is_doubtful_isbn(book.isbn)) out += kDoubtfulIsbnNote;

@@ -61,7 +61,7 @@ void check_report_target(const std::string& page_path, const std::string& docx_p
   }
   if (is_picture_name(fs::path(page_path).filename().string()) &&
       same_entry(folder, image_folder)) {
-    throw Failure("A HTML jelentés nem kerülhet a képek mappájába: " + page_path +
-                  "\nA mappa képei részt vesznek a borítók keresésében.");
+    throw Failure("A HTML jelentés nem kerülhet a borítóképek mappájába: " + page_path +
+                  "\nképnek látszó nevű fájl ott a borítók közé keveredne; válassz más nevet.");
   }
 }

@@ -38,7 +38,7 @@ TEST(ReportText, OneLinePerBookUnderTheHeader) {
             "táblázat\tcím\tkép\ttisztított név\tegyezés\tISBN\n"
             "1\tAz ajtó\tAz ajtó.jpg\tAz ajto.jpg\tfájlnév a címben\t9789634152156\n"
             "3\tKét\\tsor\\nés \\\\ jel\tkét sor\\t.png\tket sor.png\t0,8333\t123 (kétes)\n"
-            "4\tHiányzó\t\t\tnone\t\n"
+            "4\tHiányzó\t\t\tnincs\t\n"
             "5\tKétes\tKétes.gif\tKetes.gif\tcím a fájlnévben\t080442957X\n"
             "6\tElgépelt\tElgépelt.gif\tElgepelt.gif\tcím a fájlnévben\t080442957x9 (kétes)\n");
 }

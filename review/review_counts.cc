@@ -10,6 +10,8 @@ ReviewCounts review_counts(const Extraction& extraction, const std::vector<Cover
       ++counts.no_cover;
     } else if (match->kind == MatchKind::kRatio) {
       ++counts.ratio;
+    } else if (match->kind == MatchKind::kIsbn) {
+      ++counts.isbn_named;
     } else {
       ++counts.containment;
     }

@@ -13,6 +13,7 @@ struct ReviewCounts {
   size_t books = 0;
   size_t containment = 0;  // covers found by one name containing the other
   size_t ratio = 0;        // covers found by the similarity ratio
+  size_t isbn_named = 0;   // covers found by the ISBN in their name
   size_t weak = 0;         // books with a doubt (cover_doubts.h)
   size_t no_cover = 0;
   size_t no_isbn = 0;

@@ -41,7 +41,7 @@ TEST(WriteTextFile, FailedWriteKeepsThePreviousFile) {
       limits);
   EXPECT_EQ(outcome.end, ChildEnd::kFailed) << outcome;
   EXPECT_EQ(outcome.message, "A HTML jelentés írása nem sikerült: " + path +
-                                 "\na fájl túl nagy.\nA fájl tartalma hiányos lehet.");
+                                 "\na fájl túl nagy.\nA korábbi fájl változatlan maradt.");
   EXPECT_EQ(read_file(path), "<p>a régi jelentés</p>");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                           std::filesystem::directory_iterator()),

@@ -29,7 +29,10 @@ class RecordingDesktop : public Desktop {
   // The window each box of `boxes` was shown over: "." for the main window's.
   std::vector<std::string> box_parents;
   std::vector<std::string> opened_urls;
+  // Files opened with the desktop's program, pages included.
   std::vector<std::string> opened_files;
+  // What open_page answers: why the page could not be opened, or the empty text.
+  std::string page_failure;
 
   std::string pick_docx() override {
     ++pickers_opened;
@@ -69,6 +72,10 @@ class RecordingDesktop : public Desktop {
     return html_file_answer;
   }
   void open_file(const std::string& path) override { opened_files.push_back(path); }
+  std::string open_page(const std::string& path) override {
+    opened_files.push_back(path);
+    return page_failure;
+  }
 };
 
 #endif  // PELKOR_TESTING_RECORDING_DESKTOP_H_

@@ -8,6 +8,7 @@
 #include "window/member_commands.h"
 #include "window/resource_path.h"
 #include "window/review_window.h"
+#include "window/success_message.h"
 #include "window/tcl_interp.h"
 
 namespace {
@@ -88,6 +89,10 @@ void App::build_form() {
   start_btn_ = ".frame.start";
   root_.call({"ttk::button", start_btn_, "-text", "Generálás Indítása", "-command", "run_process"});
   root_.call({"grid", start_btn_, "-row", "8", "-column", "0", "-columnspan", "2", "-pady", "20"});
+  // Enter anywhere in the main window presses the button. Dialogs and the review window are
+  // top-level windows of their own, outside the bindings of ".".
+  for (const char* key : {"<Return>", "<KP_Enter>"})
+    root_.call({"bind", ".", key, root_.call({"list", start_btn_, "invoke"})});
 }
 
 void App::build_links() {
@@ -128,9 +133,8 @@ void App::run_process() {
   }
   try {
     std::string output = xml_name();
-    size_t count = convert_catalogue(docx, folder, output);
-    desktop_.show_info("Kész", "Sikeresen generálva: " + output + "\n" + std::to_string(count) +
-                                   " könyv feldolgozva.");
+    Extraction extraction = convert_catalogue_in_detail(docx, folder, output);
+    desktop_.show_info("Kész", success_message(output, extraction));
   } catch (const std::exception& failure) {
     desktop_.show_error("Hiba történt", failure.what());
   }

@@ -44,6 +44,9 @@ const std::vector<std::string> kInfoLines = {
     "3.) Majd a booklibrary komponensbe importáld a könyveket, és a phocacommander-rel(vagy bárhogy "
     "ahogy tudod) töltsd fel a képek mappa tartalmát a \"/components/com_booklibrary/covers/\" "
     "mappába, úgy ahogy van!",
+    " - A képeket az „Ellenőrzés” ablak „Borítók másolása…” gombjával másold ki, az így kapott "
+    "mappát töltsd fel: ott a képek már azon a néven vannak, amelyen az XML fájl hivatkozik "
+    "rájuk.",
     "",
     "A booklibrary komponensében is történt módosítás, át kellett szerkesztenem a "
     "\"/administrator/components/com_booklibrary\" mappában található "
@@ -156,6 +159,14 @@ TEST_F(DialogTest, BuiltAsTheLookSays) {
 
     std::string close = d + ".close";
     EXPECT_EQ(tk({"winfo", "class", close}), "TButton");
+    // The size is fixed: the text and the button below it get all the room they ask for.
+    for (const std::string& shown : {text, close}) {
+      SCOPED_TRACE(shown);
+      EXPECT_GE(std::stoi(tk({"winfo", "height", shown})),
+                std::stoi(tk({"winfo", "reqheight", shown})));
+    }
+    EXPECT_LE(std::stoi(tk({"winfo", "y", close})) + std::stoi(tk({"winfo", "height", close})),
+              std::stoi(c.height));
     EXPECT_EQ(tk({close, "cget", "-text"}), "Bezárás");
     EXPECT_EQ(info("pack", close, "-pady"), "0 10");
 

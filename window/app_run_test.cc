@@ -9,6 +9,7 @@
 
 #include "base/failure.h"
 #include "conversion/conversion.h"
+#include "review/doubt_warning.h"
 #include "testing/docx_builder.h"
 #include "testing/hostile_docx.h"
 #include "testing/window_fixture.h"
@@ -20,10 +21,13 @@ namespace fs = std::filesystem;
 // The start handler with the real conversion: fields typed into the entries, boxes recorded.
 
 const RowTexts kHeading = {"Szerző", "Cím", "Kiadó"};
-const TableTexts kAutumn = {
-    kHeading, {"", "Kiss Anna", "Őszi levelek", "Móra", "1."}, {"Leírás", "", "ISBN: 9631"}};
-const TableTexts kWinter = {
-    kHeading, {"", "Nagy Béla", "Téli mesék", "Európa", "2."}, {"Mesék", "", "ISBN: 9632"}};
+// Two books without a doubt: valid ISBNs, a cover each.
+const TableTexts kAutumn = {kHeading,
+                            {"", "Kiss Anna", "Őszi levelek", "Móra", "1."},
+                            {"Leírás", "", "ISBN: 9789630797306"}};
+const TableTexts kWinter = {kHeading,
+                            {"", "Nagy Béla", "Téli mesék", "Európa", "2."},
+                            {"Mesék", "", "ISBN: 9789634152156"}};
 
 class RunTest : public WindowTest {
  protected:
@@ -63,6 +67,8 @@ class RunTest : public WindowTest {
     return text.str();
   }
   RecordingDesktop::Box failed(const std::string& text) { return {"error", "Hiba történt", text}; }
+  // The line that names the folder of a relative output name: the working directory here.
+  std::string here() { return "\nMappa: " + dir.path().string(); }
 
   std::string covers;
   std::string docx;
@@ -72,8 +78,8 @@ TEST_F(RunTest, SuccessNamesTheOutputAsTypedAndCountsBooks) {
   run(docx, covers, "import.xml");
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0],
-            (RecordingDesktop::Box{"info", "Kész",
-                                   "Sikeresen generálva: import.xml\n2 könyv feldolgozva."}));
+            (RecordingDesktop::Box{
+                "info", "Kész", "Sikeresen generálva: import.xml\n2 könyv feldolgozva." + here()}));
   // Relative to the working directory.
   std::string written = content(dir.file("import.xml"));
   EXPECT_NE(written.find("Téli mesék"), std::string::npos);
@@ -83,18 +89,83 @@ TEST_F(RunTest, SuccessNamesTheOutputAsTypedAndCountsBooks) {
   desktop.boxes.clear();
   tk({app->start_btn(), "invoke"});
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, "Sikeresen generálva: import.xml\n2 könyv feldolgozva.");
+  EXPECT_EQ(desktop.boxes[0].text,
+            "Sikeresen generálva: import.xml\n2 könyv feldolgozva." + here());
   EXPECT_EQ(content(dir.file("import.xml")), written);
   // The fields carry over.
   EXPECT_EQ(app->docx_path(), docx);
   EXPECT_EQ(app->xml_name(), "import.xml");
 }
 
+// The user of a window does not see the working directory a relative name resolves against.
+TEST_F(RunTest, RelativeNamesSayTheFolderTheyWentInto) {
+  fs::create_directory(dir.file("al mappa"));
+  const std::string absolute = dir.file("teljes.xml");
+  struct Case {
+    std::string output;
+    std::string folder;  // empty: no folder line
+    std::string written;
+  } cases[] = {
+      {"import.xml", dir.path().string(), dir.file("import.xml")},
+      {"./pont.xml", dir.path().string(), dir.file("pont.xml")},
+      {"al mappa/al.xml", dir.file("al mappa"), dir.file("al mappa/al.xml")},
+      {"al mappa/../vissza.xml", dir.path().string(), dir.file("vissza.xml")},
+      {absolute, "", absolute},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    run(docx, covers, c.output);
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    std::string expected = "Sikeresen generálva: " + c.output + "\n2 könyv feldolgozva.";
+    if (!c.folder.empty()) expected += "\nMappa: " + c.folder;
+    EXPECT_EQ(desktop.boxes[0], (RecordingDesktop::Box{"info", "Kész", expected}));
+    EXPECT_TRUE(fs::exists(c.written));
+  }
+}
+
+// A run that succeeds with books worth a second look says so on the third line, before the
+// folder; a clean run, the example catalogue, says nothing more.
+TEST_F(RunTest, DoubtsAreSaidRightAfterTheCount) {
+  dir.touch("covers/Tüskevár.jpg");
+  // A wrong check digit, and one picture for two books.
+  std::string doubtful = write_docx(
+      dir.file("kétes.docx"),
+      {kAutumn,
+       {kHeading, {"", "Fekete István", "Tüskevár"}, {"", "", "ISBN: 9789630793483"}},
+       {kHeading, {"", "Fekete István", "Tüskevár II"}, {"", "", "ISBN: 9789630793484"}}});
+  std::string warning =
+      doubt_warning(convert_catalogue_in_detail(doubtful, covers, dir.file("másik.xml")));
+  ASSERT_TRUE(warning.starts_with("Figyelem: ")) << warning;
+  EXPECT_NE(warning.find("kétes ISBN"), std::string::npos) << warning;
+  EXPECT_NE(warning.find("közös kép"), std::string::npos) << warning;
+
+  std::string absolute = dir.file("kétes.xml");
+  run(doubtful, covers, absolute);
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0],
+            (RecordingDesktop::Box{"info", "Kész",
+                                   "Sikeresen generálva: " + absolute +
+                                       "\n3 könyv feldolgozva.\n" + warning}));
+  run(doubtful, covers, "kétes.xml");
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text,
+            "Sikeresen generálva: kétes.xml\n3 könyv feldolgozva.\n" + warning + here());
+
+  std::string example = source_dir() + "/examples/katalogus.docx";
+  std::string example_covers = source_dir() + "/examples/borítók";
+  size_t books = convert_catalogue(example, example_covers, dir.file("példa-próba.xml"));
+  ASSERT_GT(books, 0u);
+  run(example, example_covers, dir.file("példa.xml"));
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, "Sikeresen generálva: " + dir.file("példa.xml") + "\n" +
+                                       std::to_string(books) + " könyv feldolgozva.");
+}
+
 TEST_F(RunTest, DocumentWithoutBooksStillWritesTheFile) {
   std::string empty = write_docx_with_body(dir.file("üres.docx"), "<w:p/>");
   run(empty, covers, "ures.xml");
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, "Sikeresen generálva: ures.xml\n0 könyv feldolgozva.");
+  EXPECT_EQ(desktop.boxes[0].text, "Sikeresen generálva: ures.xml\n0 könyv feldolgozva." + here());
   EXPECT_TRUE(fs::exists(dir.file("ures.xml")));
 }
 
@@ -154,7 +225,8 @@ TEST_F(RunTest, TclSpecialsInPathsAndTextsRunNothing) {
   std::string output = specials + ".xml";
   run(document, folder, output);
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, "Sikeresen generálva: " + output + "\n2 könyv feldolgozva.");
+  EXPECT_EQ(desktop.boxes[0].text,
+            "Sikeresen generálva: " + output + "\n2 könyv feldolgozva." + here());
   EXPECT_TRUE(fs::exists(dir.file(output)));
 
   // A title full of specials comes back in the failure text as it stands in the document.

@@ -199,6 +199,40 @@ TEST_F(MainWindowTest, EitherPathEmptyAsksForBoth) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "import.xml"));
 }
 
+TEST_F(MainWindowTest, EnterStartsTheRunAsTheButtonDoes) {
+  for (const char* key : {"<Return>", "<KP_Enter>"}) {
+    for (const char* widget : {".frame.docx_entry", ".frame.xml_entry", ".frame.start", "."}) {
+      SCOPED_TRACE(std::string(key) + " in " + widget);
+      desktop.boxes.clear();
+      tk({"focus", "-force", widget});
+      tk({"event", "generate", widget, key});
+      tk({"update"});
+      // Both paths are empty: the button's refusal.
+      ASSERT_EQ(desktop.boxes.size(), 1u);
+      EXPECT_EQ(desktop.boxes[0],
+                (RecordingDesktop::Box{"error", "Hiba", "Válaszd ki a fájlt és a mappát!"}));
+    }
+  }
+  // A disabled button is not pressed by the key either.
+  tk({app->start_btn(), "state", "disabled"});
+  desktop.boxes.clear();
+  tk({"focus", "-force", ".frame.xml_entry"});
+  tk({"event", "generate", ".frame.xml_entry", "<Return>"});
+  EXPECT_EQ(desktop.boxes.size(), 0u);
+  tk({app->start_btn(), "state", "!disabled"});
+
+  // Enter in a dialog, a window of its own, starts nothing.
+  app->show_info();
+  std::string dialog = tk({"grab", "current"});
+  ASSERT_NE(dialog, "");
+  tk({"focus", "-force", dialog + ".close"});
+  tk({"update"});
+  ASSERT_EQ(tk({"focus"}), dialog + ".close");
+  tk({"event", "generate", dialog + ".close", "<Return>"});
+  tk({"update"});
+  EXPECT_EQ(desktop.boxes.size(), 0u);
+}
+
 TEST_F(MainWindowTest, ClosingTheWindowEndsTheEventLoop) {
   tk({"after", "idle", "destroy", "."});
   run_event_loop();

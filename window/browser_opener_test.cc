@@ -1,6 +1,7 @@
 #include "window/browser_opener.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -56,15 +57,22 @@ std::set<pid_t> children_of_this_process() {
 class BrowserOpenerTest : public testing::Test {
  protected:
   BrowserOpenerTest() : old_path_(std::getenv("PATH")) {
-    std::ofstream script(dir.file("xdg-open"));
-    script << "#!/bin/sh\n"
-           << "{ echo $$; echo $#; printf '%s' \"$1\"; } > '" << dir.file("record.tmp") << "'\n"
-           << "mv '" << dir.file("record.tmp") << "' '" << dir.file("record") << "'\n";
-    script.close();
-    fs::permissions(dir.file("xdg-open"), fs::perms::owner_all);
+    write_opener("");
     setenv("PATH", (dir.path().string() + ":" + old_path_).c_str(), 1);
   }
   ~BrowserOpenerTest() override { setenv("PATH", old_path_.c_str(), 1); }
+
+  // The stand-in runs the shell line `then` after it made its record.
+  void write_opener(const std::string& then) {
+    fs::remove(dir.file("record"));
+    std::ofstream script(dir.file("xdg-open"));
+    script << "#!/bin/sh\n"
+           << "{ echo $$; echo $#; printf '%s' \"$1\"; } > '" << dir.file("record.tmp") << "'\n"
+           << "mv '" << dir.file("record.tmp") << "' '" << dir.file("record") << "'\n"
+           << then << "\n";
+    script.close();
+    fs::permissions(dir.file("xdg-open"), fs::perms::owner_all);
+  }
 
   // The record of the opener's one run: its process id, then its argument count and first argument.
   std::string wait_for_record() {
@@ -122,6 +130,69 @@ TEST_F(BrowserOpenerTest, LeavesNoZombie) {
     if (entry.state == 'Z' || entry.parent == getpid()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  EXPECT_EQ(children_of_this_process(), before);
+}
+
+// A page the program saved is opened as a file is, and the opener's failure comes back as text.
+TEST_F(BrowserOpenerTest, WatchedOpenerTellsWhyItFailed) {
+  struct Case {
+    const char* name;
+    const char* then;  // the stand-in's last line
+    std::string failure;
+  } cases[] = {
+      {"opened", "exit 0", ""},
+      {"no file", "exit 2", "az xdg-open nem találja a fájlt (xdg-open: 2)"},
+      {"no browser", "exit 3", "nincs program, amely megnyitná (xdg-open: 3)"},
+      {"failed", "exit 4", "a megnyitás nem sikerült (xdg-open: 4)"},
+      {"other code", "exit 77", "az xdg-open hibával állt le (kód: 77)"},
+      {"killed", "kill -9 $$", "az xdg-open leállt (jelzés: 9)"},
+  };
+  fs::path previous = fs::current_path();
+  fs::current_path(dir.path());
+  std::set<pid_t> before = children_of_this_process();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_opener(c.then);
+    // Patience far beyond what the stand-in needs: it returns when the opener ends.
+    EXPECT_EQ(open_with_desktop_program_watched("-jelentés $(touch pwned).html",
+                                                std::chrono::seconds(20)),
+              c.failure);
+    std::string record = wait_for_record();
+    size_t first_line = record.find('\n');
+    ASSERT_NE(first_line, std::string::npos) << record;
+    EXPECT_EQ(record.substr(first_line + 1), "1\n" + dir.file("-jelentés $(touch pwned).html"));
+    EXPECT_EQ(children_of_this_process(), before);
+  }
+  fs::current_path(previous);
+  EXPECT_FALSE(fs::exists(dir.file("pwned")));
+}
+
+// An opener that keeps running (the browser it started runs in its place) has not failed: the
+// watch ends with the patience and leaves the opener to init.
+TEST_F(BrowserOpenerTest, WatchedOpenerStillRunningHasNotFailed) {
+  write_opener("exec sleep 30");
+  std::set<pid_t> before = children_of_this_process();
+  EXPECT_EQ(open_with_desktop_program_watched("/tmp/jelentés.html", std::chrono::milliseconds(300)),
+            "");
+  EXPECT_EQ(children_of_this_process(), before);
+  std::string record = wait_for_record();
+  ASSERT_FALSE(record.empty());
+  pid_t opener = std::stoi(record);
+  ProcessEntry entry = process_entry(opener);
+  EXPECT_TRUE(entry.exists);
+  EXPECT_NE(entry.parent, getpid());
+  kill(opener, SIGKILL);
+}
+
+TEST(WatchedOpenerWithoutOpenerTest, SaysTheOpenerIsMissing) {
+  const char* old = std::getenv("PATH");
+  std::string saved = old ? old : "";
+  setenv("PATH", "/nonexistent", 1);
+  std::set<pid_t> before = children_of_this_process();
+  std::string failure =
+      open_with_desktop_program_watched("/tmp/jelentés.html", std::chrono::seconds(20));
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_EQ(failure, "nem található az xdg-open program");
   EXPECT_EQ(children_of_this_process(), before);
 }
 

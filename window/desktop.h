@@ -36,6 +36,11 @@ class Desktop {
   // Opens a file with the desktop's program for its type (a picture in the image viewer, a page
   // in the browser) without waiting; whether that worked is not reported.
   virtual void open_file(const std::string& path) = 0;
+  // The same for a page the program has just saved, whose reader must learn where it went if no
+  // browser shows it: waits a short while for the opener to fail and returns why it could not
+  // open the page (Hungarian), or the empty text. Touches no Tcl, so it may run beside the event
+  // loop.
+  virtual std::string open_page(const std::string& path) = 0;
 };
 
 #endif  // PELKOR_WINDOW_DESKTOP_H_

@@ -47,6 +47,9 @@ DialogLook info_dialog_look() {
           "3.) Majd a booklibrary komponensbe importáld a könyveket, és a "
           "phocacommander-rel(vagy bárhogy ahogy tudod) töltsd fel a képek mappa tartalmát a "
           "\"/components/com_booklibrary/covers/\" mappába, úgy ahogy van!",
+          " - A képeket az „Ellenőrzés” ablak „Borítók másolása…” gombjával másold ki, az így "
+          "kapott mappát töltsd fel: ott a képek már azon a néven vannak, amelyen az XML fájl "
+          "hivatkozik rájuk.",
           "",
           "A booklibrary komponensében is történt módosítás, át kellett szerkesztenem a "
           "\"/administrator/components/com_booklibrary\" mappában található "

@@ -47,11 +47,18 @@ void ReviewWindow::save_html_report() {
     if (!output_file_.empty()) import_file = output_file_;
     // Nothing was written beside the check: the page is the one of --check --report-html.
     check_report_target(page, review_->docx_path, review_->image_folder, import_file);
+    std::string not_opened;
     run_busy([&] {
       write_html_report(review_->extraction, {review_->docx_path, review_->image_folder, page,
                                               std::nullopt, true});
+      // The opener is given a moment to fail while the windows stay drawn.
+      not_opened = desktop_.open_page(page);
     });
-    desktop_.open_file(page);
+    if (!not_opened.empty()) {
+      desktop_.show_info_over(kWindow, "Jelentés elmentve",
+                              "A jelentés elmentve ide: " + page +
+                                  "\nA böngésző nem nyitható meg: " + not_opened);
+    }
   } catch (const std::exception& failure) {
     desktop_.show_error_over(kWindow, "Hiba történt", failure.what());
   }

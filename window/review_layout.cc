@@ -77,21 +77,32 @@ void ReviewWindow::build_top() {
   root_.call({"ttk::label", kSummary, "-font", "TkHeadingFont"});
   root_.call({"pack", kSummary, "-anchor", "w", "-pady", "4"});
 
+  // One colour a row, its text wrapped to the width the window leaves it, so that a narrow
+  // window shows all of it.
   std::string legend = top + ".legend";
   root_.call({"ttk::frame", legend});
+  int row = 0;
   auto swatch = [&](const std::string& name, const char* colour, const std::string& text) {
-    root_.call({"label", legend + "." + name + "_colour", "-width", "3", "-background", colour,
-                "-relief", "solid", "-borderwidth", "1"});
-    root_.call({"ttk::label", legend + "." + name, "-text", text});
-    root_.call({"pack", legend + "." + name + "_colour", "-side", "left"});
-    root_.call({"pack", legend + "." + name, "-side", "left", "-padx", "4 16"});
+    std::string sample = legend + "." + name + "_colour", label = legend + "." + name;
+    root_.call({"label", sample, "-width", "3", "-background", colour, "-relief", "solid",
+                "-borderwidth", "1"});
+    root_.call({"ttk::label", label, "-text", text});
+    root_.call({"grid", sample, "-row", std::to_string(row), "-column", "0", "-sticky", "nw",
+                "-pady", "1"});
+    root_.call({"grid", label, "-row", std::to_string(row), "-column", "1", "-sticky", "ew",
+                "-padx", "4 0", "-pady", "1"});
+    root_.call({"bind", label, "<Configure>", "%W configure -wraplength %w"});
+    ++row;
   };
   swatch("problem", kProblemColour,
          "hiányzik a borítókép vagy az ISBN: így nem készül el az XML fájl");
+  // The kinds are named in the table's last column; the legend names examples only, so that it
+  // stays true as kinds are added.
   swatch("doubt", kDoubtColour,
-         "kétes egyezés (gyenge hasonlóság, rövid egyezés, közös kép) vagy kétes ISBN: "
-         "érdemes megnézni");
-  root_.call({"pack", legend, "-anchor", "w"});
+         "kétes egyezés vagy adat (például gyenge hasonlóság, közös kép, kétes ISBN; a "
+         "„Megjegyzés” oszlop megnevezi): érdemes megnézni");
+  root_.call({"grid", "columnconfigure", legend, "1", "-weight", "1"});
+  root_.call({"pack", legend, "-fill", "x"});
 }
 
 void ReviewWindow::build_table(const std::string& parent) {

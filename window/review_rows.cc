@@ -1,5 +1,7 @@
 #include "window/review_rows.h"
 
+#include <algorithm>
+
 #include "review/book_marks.h"
 #include "review/report.h"
 
@@ -49,9 +51,10 @@ std::vector<ReviewRow> review_rows(const CatalogueReview& review) {
                  cover.match ? match_description(*cover.match) : "",
                  book.isbn.empty() ? "– nincs ISBN –" : book.isbn,
                  joined_marks(marks)};
-    if (has_problem(book, cover)) {
+    // Told by the marks alone, so that every kind of problem or doubt they name colours its row.
+    if (std::any_of(marks.begin(), marks.end(), [](const BookMark& m) { return m.problem; })) {
       row.look = RowLook::kProblem;
-    } else if (review.doubts[i].weak() || review.doubts[i].doubtful_isbn) {
+    } else if (!marks.empty()) {
       row.look = RowLook::kDoubt;
     }
     rows.push_back(std::move(row));
@@ -67,6 +70,5 @@ std::string review_summary(const ReviewCounts& counts) {
 }
 
 std::string review_problems(const CatalogueReview& review) {
-  if (review.extraction.problems.empty()) return no_problems_text(review.extraction.books.size());
-  return problems_text(review.extraction.problems);
+  return findings_text(review.extraction);
 }

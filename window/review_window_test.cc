@@ -140,13 +140,49 @@ TEST_F(ReviewTest, OpensBesideTheMainWindowWithEveryBookAndEveryProblem) {
   EXPECT_EQ(tk({".review.top.legend.problem_colour", "cget", "-background"}), problem);
   EXPECT_EQ(tk({".review.top.legend.doubt_colour", "cget", "-background"}), doubt);
 
-  // Every problem at once, with the texts that --check prints.
+  // Every problem at once, with the texts that --check prints before its count of doubts, which
+  // the window's summary line gives.
   ProgramResult check = run_program(cli_path(), {"--check", docx, covers});
   EXPECT_EQ(check.exit_code, 1);
-  EXPECT_EQ(problems_text() + "\n", check.err);
+  ASSERT_TRUE(check.err.starts_with(problems_text() + "\n")) << check.err;
+  EXPECT_TRUE(check.err.substr(problems_text().size() + 1).starts_with("Figyelem: ")) << check.err;
   EXPECT_NE(problems_text().find("Hiba a(z) 4. táblázatnál!"), std::string::npos);
   EXPECT_EQ(tk({ReviewWindow::kProblems, "cget", "-state"}), "disabled");
   EXPECT_EQ(desktop.boxes.size(), 0u);
+}
+
+// The legend's texts wrap to the window's width instead of running past its edge.
+TEST_F(ReviewTest, LegendWrapsToTheWindowsWidth) {
+  open_review();
+  const std::string labels[] = {".review.top.legend.problem", ".review.top.legend.doubt"};
+  auto lines_of = [&](const std::string& label) {
+    // A themed label without a font of its own shows the default one.
+    int line = std::stoi(tk({"font", "metrics", "TkDefaultFont", "-linespace"}));
+    return std::stoi(tk({"winfo", "height", label})) / line;
+  };
+  for (const char* width : {"720", "1600", "900"}) {
+    SCOPED_TRACE(std::string("width ") + width);
+    tk({"wm", "geometry", ".review", std::string(width) + "x600"});
+    tk({"update"});
+    int window_right = std::stoi(tk({"winfo", "rootx", ".review"})) + std::stoi(width);
+    for (const std::string& label : labels) {
+      SCOPED_TRACE(label);
+      // What the text needs fits in what it is given, and the label ends inside the window.
+      EXPECT_LE(std::stoi(tk({"winfo", "reqwidth", label})),
+                std::stoi(tk({"winfo", "width", label})));
+      EXPECT_LE(std::stoi(tk({"winfo", "reqheight", label})),
+                std::stoi(tk({"winfo", "height", label})));
+      EXPECT_LE(std::stoi(tk({"winfo", "rootx", label})) +
+                    std::stoi(tk({"winfo", "width", label})),
+                window_right);
+    }
+    // The longer text takes a second line only where the window is narrow.
+    if (std::string(width) == "720") {
+      EXPECT_GE(lines_of(labels[1]), 2);
+    } else if (std::string(width) == "1600") {
+      EXPECT_EQ(lines_of(labels[1]), 1);
+    }
+  }
 }
 
 TEST_F(ReviewTest, SelectedBookShowsItsCoverSharplyOrWhyNot) {
@@ -278,6 +314,24 @@ TEST_F(ReviewTest, SavesThePageOfTheCommandLineAndOpensIt) {
   }
   EXPECT_FALSE(fs::exists(covers + "/jelentés.jpg"));
   EXPECT_EQ(desktop.opened_files.size(), 1u);
+}
+
+// Saved but not shown: the box tells where the page went, as no browser window does.
+TEST_F(ReviewTest, PageNotOpenedIsSaidWithWhereItWasSaved) {
+  open_review();
+  std::string page = dir.file("nem nyílt meg.html");
+  desktop.html_file_answer = page;
+  desktop.page_failure = "nem található az xdg-open program";
+  tk({".review.buttons.report", "invoke"});
+  EXPECT_EQ(desktop.opened_files, std::vector<std::string>{page});
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0],
+            (RecordingDesktop::Box{"info", "Jelentés elmentve",
+                                   "A jelentés elmentve ide: " + page +
+                                       "\nA böngésző nem nyitható meg: "
+                                       "nem található az xdg-open program"}));
+  EXPECT_EQ(desktop.box_parents, std::vector<std::string>{".review"});
+  EXPECT_NE(read_file(page).find("Tüskevár"), std::string::npos);
 }
 
 TEST_F(ReviewTest, EmptyFieldsGetTheMainWindowsRefusal) {

@@ -1,13 +1,34 @@
 #include "window/tk_desktop.h"
 
+#include <chrono>
+
 #include "window/browser_opener.h"
 #include "window/tcl_interp.h"
 
+namespace {
+
+// The picker's types, one a line, the first the default. Tk matches patterns case-sensitively
+// on Linux, so each extension comes in both cases, lower case first: the menu shows only the
+// first four patterns of a type. The reader tells the format by the content, and "Minden fájl"
+// shows a document whose name has an extension of its own.
+const char* const kDocumentTypes[] = {
+    "{Word documents} {*.docx *.docm *.dotx *.DOCX *.DOCM *.DOTX}",
+    "{OpenDocument text} {*.odt *.ott *.fodt *.ODT *.OTT *.FODT}",
+    "{Minden fájl} *",
+};
+
+}  // namespace
+
 std::string TkDesktop::pick_docx() {
-  // Word documents first, the default; OpenDocument text second; no "all files" entry. Title and
-  // start folder are Tk's defaults.
-  return interp_.call({"tk_getOpenFile", "-filetypes",
-                       "{{Word documents} {*.docx}} {{OpenDocument text} {*.odt *.ott *.fodt}}"});
+  std::string types;
+  for (const char* type : kDocumentTypes) {
+    if (!types.empty()) types += ' ';
+    types += '{';
+    types += type;
+    types += '}';
+  }
+  // Title and start folder are Tk's defaults.
+  return interp_.call({"tk_getOpenFile", "-filetypes", types});
 }
 
 std::string TkDesktop::pick_folder() { return interp_.call({"tk_chooseDirectory"}); }
@@ -49,3 +70,9 @@ std::string TkDesktop::pick_html_file(const std::string& parent, const std::stri
 }
 
 void TkDesktop::open_file(const std::string& path) { open_with_desktop_program(path); }
+
+std::string TkDesktop::open_page(const std::string& path) {
+  // xdg-open fails within a fraction of a second when it finds no browser; one that works either
+  // ends soon or keeps running the browser it started.
+  return open_with_desktop_program_watched(path, std::chrono::seconds(2));
+}

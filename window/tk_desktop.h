@@ -24,6 +24,7 @@ class TkDesktop : public Desktop {
                              const std::string& initial_folder,
                              const std::string& initial_name) override;
   void open_file(const std::string& path) override;
+  std::string open_page(const std::string& path) override;
 
  private:
   Interp& interp_;

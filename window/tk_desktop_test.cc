@@ -58,20 +58,52 @@ TEST_F(TkDesktopTest, MessageBoxesShowTitleAndTextLiterally) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "pwned"));
 }
 
-TEST_F(TkDesktopTest, DocumentPickerOffersWordDocumentsFirstThenOpenDocumentText) {
+// The files the open dialog lists under each of its types, in the order of the types menu, into
+// the Tcl list ::listed; then it is cancelled.
+const char kListEachType[] =
+    "set menu .__tk_filedialog.contents.f2.menu.m;"
+    "set icons .__tk_filedialog.contents.icons;"
+    "set ::listed {};"
+    "for {set type 0} {$type <= [$menu index end]} {incr type} {"
+    "  $menu invoke $type;"
+    "  update idletasks;"
+    "  set files {};"
+    "  for {set i 0} {$i < [$icons index end]} {incr i} { lappend files [$icons get $i] };"
+    "  lappend ::listed $files"
+    "};"
+    ".__tk_filedialog.contents.f2.cancel invoke";
+
+TEST_F(TkDesktopTest, DocumentPickerOffersWordThenOpenDocumentThenEveryFile) {
   answer(".__tk_filedialog",
-         "set ::types [.__tk_filedialog.contents.f2.menu.m index end];"
-         "set ::label [.__tk_filedialog.contents.f2.menu.m entrycget 0 -label];"
-         "set ::second [.__tk_filedialog.contents.f2.menu.m entrycget 1 -label];"
+         "set ::labels {};"
+         "for {set i 0} {$i <= [.__tk_filedialog.contents.f2.menu.m index end]} {incr i} {"
+         "  lappend ::labels [.__tk_filedialog.contents.f2.menu.m entrycget $i -label]"
+         "};"
          "set ::shown [.__tk_filedialog.contents.f2.menu cget -text];"
          "set ::title [wm title .__tk_filedialog];"
          ".__tk_filedialog.contents.f2.cancel invoke");
   EXPECT_EQ(desktop.pick_docx(), "");
-  EXPECT_EQ(interp.get_var("types"), "1");  // the index of the last entry: two entries
-  EXPECT_EQ(interp.get_var("label"), "Word documents (*.docx)");
-  EXPECT_EQ(interp.get_var("second"), "OpenDocument text (*.odt,*.ott,*.fodt)");
-  EXPECT_EQ(interp.get_var("shown"), "Word documents (*.docx)");  // the default
+  // Tk names the first four patterns of a type: the lower-case ones come first.
+  EXPECT_EQ(interp.get_var("labels"),
+            "{Word documents (*.docx,*.docm,*.dotx,*.DOCX,...)} "
+            "{OpenDocument text (*.odt,*.ott,*.fodt,*.ODT,...)} "
+            "{Minden fájl (*)}");
+  // The default.
+  EXPECT_EQ(interp.get_var("shown"), "Word documents (*.docx,*.docm,*.dotx,*.DOCX,...)");
   EXPECT_EQ(interp.get_var("title"), "Open");
+}
+
+// Linux file names are case-sensitive, and so are Tk's patterns: upper-case names are listed
+// only because the types name them.
+TEST_F(TkDesktopTest, DocumentPickerListsNamesOfEitherCase) {
+  for (const char* name : {"könyv.docx", "NAGY.DOCX", "makró.docm", "sablon.DOTX", "régi.ODT",
+                           "új.fodt", "jegyzet.txt", "kép.jpg"})
+    dir.touch(name);
+  answer(".__tk_filedialog", kListEachType);
+  EXPECT_EQ(desktop.pick_docx(), "");
+  EXPECT_EQ(interp.get_var("listed"),
+            "{könyv.docx makró.docm NAGY.DOCX sablon.DOTX} {régi.ODT új.fodt} "
+            "{jegyzet.txt kép.jpg könyv.docx makró.docm NAGY.DOCX régi.ODT sablon.DOTX új.fodt}");
 }
 
 TEST_F(TkDesktopTest, PickedNamesComeBackLiterally) {
