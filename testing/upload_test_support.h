@@ -7,9 +7,12 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "review/named_covers.h"
 #include "testing/temp_dir.h"
+
+extern char** environ;
 
 // Bytes that look like nothing in particular, `size` of them, different for each `seed`.
 inline std::string picture_bytes(size_t size, unsigned seed) {
@@ -37,6 +40,24 @@ inline std::set<std::string> names_in(const std::string& folder) {
     names.insert(entry.path().filename().string());
   }
   return names;
+}
+
+// This process's environment for a client that must read nothing of the real user: HOME and
+// XDG_CONFIG_HOME point into the test's folder, and the SSH agent is not offered.
+inline std::vector<std::string> client_environment(const std::string& home,
+                                                   const std::string& config_home) {
+  std::vector<std::string> variables;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string variable = *entry;
+    if (variable.starts_with("HOME=") || variable.starts_with("XDG_CONFIG_HOME=") ||
+        variable.starts_with("SSH_AUTH_SOCK=") || variable.starts_with("SSH_AGENT_PID=")) {
+      continue;
+    }
+    variables.push_back(variable);
+  }
+  variables.push_back("HOME=" + home);
+  variables.push_back("XDG_CONFIG_HOME=" + config_home);
+  return variables;
 }
 
 #endif  // PELKOR_TESTING_UPLOAD_TEST_SUPPORT_H_
