@@ -76,8 +76,8 @@ int upload_covers(const CliOptions& o, const std::vector<NamedCover>& covers, st
   out << upload_summary_text(outcome) << "\n";
   for (const std::string& failure : outcome.failures) err << failure << "\n";
   if (!outcome.kept_changed.empty()) {
-    err << "A szerveren lévő, eltérő képeket a --replace-changed kapcsoló cseréli le a mostaniakra; "
-           "előbb nézd meg, melyik a jó.\n";
+    err << "A szerveren lévő, eltérő képeket a --replace-changed kapcsoló cseréli le a "
+           "mostaniakra; előbb nézd meg, melyik a jó.\n";
   }
   return outcome.complete() ? kExitSuccess : kExitFailure;
 }

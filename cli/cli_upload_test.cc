@@ -77,9 +77,10 @@ TEST_F(CliUploadTest, SendsWhatCoversToCopiesOnceAndAsksBeforeANewKeyOrAReplacem
 
   ProgramResult second = upload({"-o", "masik.xml"});
   EXPECT_EQ(second.exit_code, 0) << second.err;
-  EXPECT_EQ(second.out, "Sikeresen generálva: masik.xml\n3 könyv feldolgozva.\n" + plan_start() +
-                            "3 borítókép: 0 feltöltendő, 3 már fent van, 0 eltér a szerveren lévőtől.\n"
-                            "Nem kellett semmit feltölteni: mind a(z) 3 borítókép fent van már.\n");
+  EXPECT_EQ(second.out,
+            "Sikeresen generálva: masik.xml\n3 könyv feldolgozva.\n" + plan_start() +
+                "3 borítókép: 0 feltöltendő, 3 már fent van, 0 eltér a szerveren lévőtől.\n"
+                "Nem kellett semmit feltölteni: mind a(z) 3 borítókép fent van már.\n");
 
   cover("Abigél (borító).png", "új abigél");
   ProgramResult kept = upload({"--check"});
@@ -138,7 +139,8 @@ TEST_F(CliUploadTest, CommandLinesThatCannotUploadAreRefusedBeforeAnythingIsRead
     const char* message;
   } cases[] = {
       {"plain FTP", {"--upload", "ftp://anna@127.0.0.1/x", "k.docx", "képek"},
-       "pelkor-xml-cli: a titkosítatlan ftp:// cím csak az --allow-plain-ftp kapcsolóval adható meg"},
+       "pelkor-xml-cli: a titkosítatlan ftp:// cím csak az --allow-plain-ftp kapcsolóval "
+       "adható meg"},
       {"no path", {"--upload", "sftp://anna@127.0.0.1", "k.docx", "képek"},
        "pelkor-xml-cli: A webhely címéből hiányzik a webhely gyökérmappája"},
       {"password in the address", {"--upload=sftp://anna:titok@127.0.0.1/x", "k.docx", "képek"},

@@ -32,7 +32,9 @@ void check_upload(const CliOptions& o) {
   };
   if (!o.upload) {
     for (const auto& [given, name] : upload_only) {
-      if (given) throw UsageError("a(z) " + std::string(name) + " csak a --upload mellett adható meg.");
+      if (given) {
+        throw UsageError("a(z) " + std::string(name) + " csak a --upload mellett adható meg.");
+      }
     }
     return;
   }

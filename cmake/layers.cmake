@@ -1,4 +1,5 @@
-# The layers, lowest first: base, reader, matching, conversion, then the two front ends. Each is a
+# The layers, lowest first: base, reader, matching, conversion, review, upload, then the two front
+# ends. Each is a
 # top-level folder and a library of every .cc under it that is not a test; it links only the
 # layers below it. Every source is also checked at build time for includes that run upward or
 # sideways (cmake/check_includes.cmake), so a wrong include fails the build even where the header

@@ -6,11 +6,13 @@ PELKOR_BUILD_PACKAGES=(
   libzip-dev libisal-dev libexpat1-dev libicu-dev
   libturbojpeg0-dev libpng-dev libgif-dev libwebp-dev
   tcl8.6-dev tk8.6-dev
+  libssh-dev libcurl4-openssl-dev
   googletest libgtest-dev
 )
-# Packages that the tests need on top: an X server without a screen for the window tests, and
-# zlib, with which the tests write hostile archives.
-PELKOR_TEST_PACKAGES=(xvfb xauth zlib1g-dev)
+# Packages that the tests need on top: an X server without a screen for the window tests, zlib,
+# with which the tests write hostile archives, and the servers that the upload's tests start on
+# 127.0.0.1 (OpenSSH's sshd, vsftpd) with their keys and certificates (ssh-keygen, openssl).
+PELKOR_TEST_PACKAGES=(xvfb xauth zlib1g-dev openssh-server openssh-client vsftpd openssl)
 
 # Packages that the benchmarks need on top: Google Benchmark, and for bench/end_to_end.sh GNU time
 # and unzip, the yardstick.

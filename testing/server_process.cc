@@ -89,7 +89,9 @@ ServerProcess::ServerProcess(const ServerLaunch& launch) : launch_(launch) {
   for (std::string& arg : launch_.argv) argv.push_back(arg.data());
   argv.push_back(nullptr);
   std::vector<std::string> sizes;
-  for (const auto& disk : launch_.small_disks) sizes.push_back("size=" + std::to_string(disk.second));
+  for (const auto& disk : launch_.small_disks) {
+    sizes.push_back("size=" + std::to_string(disk.second));
+  }
   bool own_mounts = !launch_.bind_files.empty() || !launch_.small_disks.empty();
 
   pid_ = ::fork();
@@ -129,6 +131,13 @@ ServerProcess::ServerProcess(const ServerLaunch& launch) : launch_(launch) {
       throw std::runtime_error(launch_.argv[0] + " did not listen within 10 s:\n" + log());
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  // Another test's server may have taken the port first, while this one failed to bind.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  int status;
+  if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+    pid_ = -1;
+    throw std::runtime_error(launch_.argv[0] + " ended at once:\n" + log());
   }
 }
 

@@ -53,7 +53,8 @@ SftpServer::SftpServer(const std::string& folder, const SftpServerOptions& optio
   launch.log_file = folder_ + "/sshd.log";
   if (options.password_user) {
     TestAccount account = write_test_account(folder_, client_home());
-    launch.bind_files = {{account.passwd_file, "/etc/passwd"}, {account.shadow_file, "/etc/shadow"}};
+    launch.bind_files = {{account.passwd_file, "/etc/passwd"},
+                         {account.shadow_file, "/etc/shadow"}};
   }
   if (options.covers_disk > 0) {
     std::filesystem::create_directories(covers());
@@ -94,7 +95,8 @@ std::string SftpServer::address(const std::string& user) const {
 }
 
 std::string SftpServer::host_key_fingerprint() const {
-  ProgramResult result = run_program(kKeygen, {"-l", "-E", "sha256", "-f", folder_ + "/host_key.pub"});
+  ProgramResult result =
+      run_program(kKeygen, {"-l", "-E", "sha256", "-f", folder_ + "/host_key.pub"});
   size_t start = result.out.find("SHA256:");
   return result.out.substr(start, result.out.find(' ', start) - start);
 }

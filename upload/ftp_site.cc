@@ -75,8 +75,15 @@ class FtpSite : public RemoteSite {
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     curl_ = curl_easy_init();
     if (curl_ == nullptr) throw Failure("Az FTP-kapcsolat nem hozható létre: elfogyott a memória.");
-    if (password_.empty() && options.ask_password) password_ = options.ask_password();
-    log_in();
+    try {
+      if (password_.empty() && options.ask_password) password_ = options.ask_password();
+      log_in();
+    } catch (...) {
+      // No destructor runs for a constructor that fails.
+      curl_easy_cleanup(curl_);
+      std::fill(password_.begin(), password_.end(), '\0');
+      throw;
+    }
   }
 
   ~FtpSite() override {
@@ -228,7 +235,9 @@ class FtpSite : public RemoteSite {
     curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
     // Beside the system's store, which libcurl keeps as its certificate folder.
-    if (!options_.ca_file.empty()) curl_easy_setopt(curl_, CURLOPT_CAINFO, options_.ca_file.c_str());
+    if (!options_.ca_file.empty()) {
+      curl_easy_setopt(curl_, CURLOPT_CAINFO, options_.ca_file.c_str());
+    }
     curl_easy_setopt(curl_, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     long timeout = options_.timeout_seconds;
     curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, timeout);

@@ -165,8 +165,9 @@ TEST_F(FtpsUploadTest, AFullDiskIsToldAndNoPartOfAPictureTakesItsName) {
 TEST_F(FtpsUploadTest, ACutConnectionLeavesNoPartUnderTheNameAndTheNextRunCleansUp) {
   start();
   if (IsSkipped()) return;
-  std::vector<NamedCover> covers = {cover("elso.jpg", "elso.jpg", "első"),
-                                    cover("masodik.jpg", "masodik.jpg", picture_bytes(3'000'000, 8))};
+  std::vector<NamedCover> covers = {
+      cover("elso.jpg", "elso.jpg", "első"),
+      cover("masodik.jpg", "masodik.jpg", picture_bytes(3'000'000, 8))};
   bool cut = false;
   UploadOutcome outcome = upload(covers, false, [&](const UploadStep& step) {
     if (!cut && step.number == 2 && step.sent > 300'000) {

@@ -120,7 +120,8 @@ class SftpSite : public RemoteSite {
   void rename_over(const std::string& from, const std::string& to) override {
     if (sftp_rename(sftp_, sftp_path(from).c_str(), sftp_path(to).c_str()) == 0) return;
     if (!connected() || !stat(to)) fail();
-    std::string aside = remote_path(to.substr(0, to.rfind('/')), temporary_name(to.substr(to.rfind('/') + 1)));
+    size_t slash = to.rfind('/');
+    std::string aside = remote_path(to.substr(0, slash), temporary_name(to.substr(slash + 1)));
     if (sftp_rename(sftp_, sftp_path(to).c_str(), sftp_path(aside).c_str()) != 0) fail();
     if (sftp_rename(sftp_, sftp_path(from).c_str(), sftp_path(to).c_str()) != 0) {
       RemoteFailure failure = failure_now();

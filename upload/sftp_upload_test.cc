@@ -1,4 +1,5 @@
-// The upload against OpenSSH's own server, started by each test on 127.0.0.1 (testing/sftp_server.h).
+// The upload against OpenSSH's own server, started by each test on 127.0.0.1
+// (testing/sftp_server.h).
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -79,7 +80,8 @@ TEST_F(SftpUploadTest, UploadsOnceAndKeepsChangedFilesUntilAskedToReplace) {
   EXPECT_EQ(first.uploaded, (std::vector<std::string>{"Az ajto.jpg", "Abigel.png"}));
   EXPECT_TRUE(first.complete()) << testing::PrintToString(first.failures);
   EXPECT_EQ(steps, (std::vector<std::string>{"[1/2] Az ajto.jpg 100%", "[2/2] Abigel.png 100%"}));
-  EXPECT_EQ(upload_summary_text(first), "Feltöltve: 2, már fent volt: 0, lecserélve: 0, sikertelen: 0.");
+  EXPECT_EQ(upload_summary_text(first),
+            "Feltöltve: 2, már fent volt: 0, lecserélve: 0, sikertelen: 0.");
   EXPECT_EQ(names_in(server_->covers()), (std::set<std::string>{"Az ajto.jpg", "Abigel.png"}));
   EXPECT_TRUE(read_file(server_->covers() + "/Abigel.png") == large);
   struct stat st;
@@ -137,8 +139,8 @@ TEST_F(SftpUploadTest, AnUnknownHostKeyIsTakenOnlyWhenAccepted) {
   CoverUpload accepted(parse_site_address(server_->address()), covers);
   accepted.prepare(confirmed);
   EXPECT_EQ(accepted.connection().added_host_key, server_->host_key_fingerprint());
-  EXPECT_NE(read_file(server_->known_hosts()).find("[127.0.0.1]:" + std::to_string(server_->port())),
-            std::string::npos);
+  std::string known_name = "[127.0.0.1]:" + std::to_string(server_->port());
+  EXPECT_NE(read_file(server_->known_hosts()).find(known_name), std::string::npos);
   // From now on the key is known.
   EXPECT_TRUE(upload(covers).complete());
 }
@@ -205,7 +207,8 @@ TEST_F(SftpUploadTest, AReadOnlyFolderIsToldAndLeftAsItWas) {
   UploadOutcome no_folder = upload(covers);
   ASSERT_EQ(no_folder.failures.size(), 1u);
   EXPECT_TRUE(no_folder.failures[0].starts_with(
-      "A szerver nem engedi létrehozni a(z) " + server_->covers() + " mappát (hozzáférés megtagadva"))
+      "A szerver nem engedi létrehozni a(z) " + server_->covers() +
+      " mappát (hozzáférés megtagadva"))
       << no_folder.failures[0];
   EXPECT_EQ(no_folder.left_out, 2u);
   // It is there but takes no file.
@@ -219,7 +222,8 @@ TEST_F(SftpUploadTest, AReadOnlyFolderIsToldAndLeftAsItWas) {
   EXPECT_EQ(no_file.left_out, 1u);
   EXPECT_EQ(upload_summary_text(no_file),
             "Feltöltve: 0, már fent volt: 0, lecserélve: 0, sikertelen: 1.\n"
-            "A feltöltés a hiba miatt leállt: 1 kép maradt el; egy újabb feltöltés ezeket küldi el.");
+            "A feltöltés a hiba miatt leállt: 1 kép maradt el; egy újabb feltöltés ezeket "
+            "küldi el.");
   EXPECT_TRUE(names_in(server_->covers()).empty());
 }
 
@@ -248,9 +252,10 @@ TEST_F(SftpUploadTest, ACutConnectionLeavesNoPartUnderTheNameAndTheNextRunCleans
   start();
   if (IsSkipped()) return;
   server_->trust_host_key();
-  std::vector<NamedCover> covers = {cover("elso.jpg", "elso.jpg", "első"),
-                                    cover("masodik.jpg", "masodik.jpg", picture_bytes(1'500'000, 4)),
-                                    cover("harmadik.jpg", "harmadik.jpg", "harmadik")};
+  std::vector<NamedCover> covers = {
+      cover("elso.jpg", "elso.jpg", "első"),
+      cover("masodik.jpg", "masodik.jpg", picture_bytes(1'500'000, 4)),
+      cover("harmadik.jpg", "harmadik.jpg", "harmadik")};
   bool cut = false;
   UploadOutcome outcome = upload(covers, false, [&](const UploadStep& step) {
     if (!cut && step.number == 2 && step.sent > 300'000) {
@@ -282,22 +287,19 @@ TEST_F(SftpUploadTest, WrongPlacesAreNamed) {
   start();
   if (IsSkipped()) return;
   server_->trust_host_key();
+  auto prepare_at = [&](const std::string& address) {
+    return failure_of([&] { CoverUpload(parse_site_address(address), {}).prepare(options()); });
+  };
   std::string base = "sftp://root@127.0.0.1:" + std::to_string(server_->port());
-  std::string no_root = failure_of([&] {
-    CoverUpload(parse_site_address(base + server_->site_root() + "/nincs"), {}).prepare(options());
-  });
-  EXPECT_TRUE(no_root.starts_with("A(z) " + server_->site_root() + "/nincs mappa nem létezik")) << no_root;
-  std::string no_joomla = failure_of([&] {
-    CoverUpload(parse_site_address(base + server_->site_root() + "/components"), {}).prepare(options());
-  });
+  std::string no_root = prepare_at(base + server_->site_root() + "/nincs");
+  EXPECT_TRUE(no_root.starts_with("A(z) " + server_->site_root() + "/nincs mappa nem létezik"))
+      << no_root;
+  std::string no_joomla = prepare_at(base + server_->site_root() + "/components");
   EXPECT_TRUE(no_joomla.starts_with("A(z) " + server_->site_root() +
                                     "/components mappában nincs components/com_booklibrary mappa"))
       << no_joomla;
   int closed_port = free_local_port();
-  std::string refused = failure_of([&] {
-    CoverUpload(parse_site_address("sftp://root@127.0.0.1:" + std::to_string(closed_port) + "/x"), {})
-        .prepare(options());
-  });
+  std::string refused = prepare_at("sftp://root@127.0.0.1:" + std::to_string(closed_port) + "/x");
   EXPECT_EQ(refused, "A(z) 127.0.0.1 gép a(z) " + std::to_string(closed_port) +
                          ". porton nem fogad kapcsolatot (elutasította). Ellenőrizd a címben a gép "
                          "nevét és a portot; SFTP-hez általában a 22-es port kell, ha a tárhely "

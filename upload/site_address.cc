@@ -33,7 +33,10 @@ std::string percent_decoded(std::string_view text) {
     }
     int high = i + 2 < text.size() ? hex_value(text[i + 1]) : -1;
     int low = high >= 0 ? hex_value(text[i + 2]) : -1;
-    if (low < 0) throw Failure("A webhely címében hibás a %-jeles kódolás: a % után két hexadecimális jegy áll.");
+    if (low < 0) {
+      throw Failure("A webhely címében hibás a %-jeles kódolás: a % után két hexadecimális jegy "
+                    "áll.");
+    }
     out += static_cast<char>(high * 16 + low);
     i += 2;
   }
@@ -62,8 +65,8 @@ Protocol protocol_of(std::string_view scheme) {
   if (lower == "sftp") return Protocol::kSftp;
   if (lower == "ftps") return Protocol::kFtps;
   if (lower == "ftp") return Protocol::kFtp;
-  throw Failure(std::string("A webhely címe sftp://, ftps:// vagy ftp:// kezdetű legyen, például ") +
-                kExample + ".");
+  throw Failure(std::string("A webhely címe sftp://, ftps:// vagy ftp:// kezdetű legyen, "
+                            "például ") + kExample + ".");
 }
 
 const char* scheme_of(Protocol protocol) {

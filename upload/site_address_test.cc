@@ -57,8 +57,10 @@ TEST(SiteAddressTest, ReadsWhatLibrariansWrite) {
 TEST(SiteAddressTest, TheCoversFolderLiesInTheSiteRoot) {
   EXPECT_EQ(parse_site_address("sftp://a@h/var/www/html").covers_folder(),
             "/var/www/html/components/com_booklibrary/covers");
-  EXPECT_EQ(parse_site_address("sftp://a@h/").covers_folder(), "/components/com_booklibrary/covers");
-  EXPECT_EQ(parse_site_address("sftp://a@h/~").covers_folder(), "~/components/com_booklibrary/covers");
+  EXPECT_EQ(parse_site_address("sftp://a@h/").covers_folder(),
+            "/components/com_booklibrary/covers");
+  EXPECT_EQ(parse_site_address("sftp://a@h/~").covers_folder(),
+            "~/components/com_booklibrary/covers");
   EXPECT_EQ(parse_site_address("ftps://a@h:2121/~/www").covers_address(),
             "ftps://a@h:2121/~/www/components/com_booklibrary/covers/");
 }

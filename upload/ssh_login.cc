@@ -84,7 +84,8 @@ SshLogin::SshLogin(const SiteAddress& address, const ConnectOptions& options)
     if (ssh_connect(session_) != SSH_OK) {
       throw Failure("Nem jött létre SSH-kapcsolat a(z) " + address.host_and_port() +
                     " szerverrel (" + ssh_get_error(session_) +
-                    "). Ellenőrizd, hogy a címben megadott port egy SSH-szerveré: SFTP-hez az kell.");
+                    "). Ellenőrizd, hogy a címben megadott port egy SSH-szerveré: SFTP-hez az "
+                    "kell.");
     }
     check_host_key(options);
     log_in(options);
@@ -151,16 +152,14 @@ void SshLogin::check_host_key(const ConnectOptions& options) {
 void SshLogin::log_in(const ConnectOptions& options) {
   int result = ssh_userauth_none(session_, nullptr);
   if (result == SSH_AUTH_SUCCESS) return;
-  if (result == SSH_AUTH_ERROR) {
-    throw Failure(connection_lost_text(address_, ssh_get_error(session_)));
-  }
+  if (result == SSH_AUTH_ERROR) fail_connection_lost();
   int methods = ssh_userauth_list(session_, nullptr);
   std::string tried;
   if (methods & SSH_AUTH_METHOD_PUBLICKEY) {
     // The agent's keys first, then ~/.ssh/id_ed25519, id_ecdsa and id_rsa.
     result = ssh_userauth_publickey_auto(session_, nullptr, nullptr);
     if (result == SSH_AUTH_SUCCESS) return;
-    if (result == SSH_AUTH_ERROR) throw Failure(connection_lost_text(address_, ssh_get_error(session_)));
+    if (result == SSH_AUTH_ERROR) fail_connection_lost();
     tried = "SSH-kulccsal";
   }
   bool takes_password = methods & (SSH_AUTH_METHOD_PASSWORD | SSH_AUTH_METHOD_INTERACTIVE);
@@ -181,11 +180,15 @@ void SshLogin::log_in(const ConnectOptions& options) {
   throw Failure(login_refused_text(address_, password_given, tried));
 }
 
+void SshLogin::fail_connection_lost() {
+  throw Failure(connection_lost_text(address_, ssh_get_error(session_)));
+}
+
 bool SshLogin::log_in_with_password(const std::string& password, int methods) {
   if (methods & SSH_AUTH_METHOD_PASSWORD) {
     int result = ssh_userauth_password(session_, nullptr, password.c_str());
     if (result == SSH_AUTH_SUCCESS) return true;
-    if (result == SSH_AUTH_ERROR) throw Failure(connection_lost_text(address_, ssh_get_error(session_)));
+    if (result == SSH_AUTH_ERROR) fail_connection_lost();
   }
   if (!(methods & SSH_AUTH_METHOD_INTERACTIVE)) return false;
   // Keyboard-interactive, as PAM asks: the password answers each hidden prompt. A few rounds at
@@ -196,10 +199,11 @@ bool SshLogin::log_in_with_password(const std::string& password, int methods) {
     for (int i = 0; i < prompts; ++i) {
       char echo = 0;
       ssh_userauth_kbdint_getprompt(session_, static_cast<unsigned>(i), &echo);
-      ssh_userauth_kbdint_setanswer(session_, static_cast<unsigned>(i), echo ? "" : password.c_str());
+      const char* answer = echo ? "" : password.c_str();
+      ssh_userauth_kbdint_setanswer(session_, static_cast<unsigned>(i), answer);
     }
     result = ssh_userauth_kbdint(session_, nullptr, nullptr);
   }
-  if (result == SSH_AUTH_ERROR) throw Failure(connection_lost_text(address_, ssh_get_error(session_)));
+  if (result == SSH_AUTH_ERROR) fail_connection_lost();
   return result == SSH_AUTH_SUCCESS;
 }

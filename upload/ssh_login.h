@@ -24,6 +24,7 @@ class SshLogin {
   void check_host_key(const ConnectOptions& options);
   void log_in(const ConnectOptions& options);
   bool log_in_with_password(const std::string& password, int methods);
+  [[noreturn]] void fail_connection_lost();
 
   const SiteAddress& address_;
   ssh_session session_ = nullptr;

@@ -23,7 +23,9 @@ std::string names(const std::vector<std::string>& list) {
 
 std::string upload_plan_text(const SiteAddress& address, const UploadPlan& plan) {
   std::string text = "Cél: " + address.covers_address();
-  if (!plan.folder_exists) text += "\nA covers mappa még nincs meg a szerveren; a feltöltés létrehozza.";
+  if (!plan.folder_exists) {
+    text += "\nA covers mappa még nincs meg a szerveren; a feltöltés létrehozza.";
+  }
   text += "\n" + std::to_string(plan.cover_count()) + " borítókép: " +
           std::to_string(plan.missing.size()) + " feltöltendő, " +
           std::to_string(plan.already_there.size()) + " már fent van, " +

@@ -195,7 +195,9 @@ void UploadDialog::in_background(const std::function<void()>& work) {
   auto for_busy = [&](const char* action) {
     for (const std::string& window : busy_windows_) {
       try {
-        if (root_.call({"winfo", "exists", window}) == "1") root_.call({"tk", "busy", action, window});
+        if (root_.call({"winfo", "exists", window}) == "1") {
+          root_.call({"tk", "busy", action, window});
+        }
       } catch (const Failure&) {
       }
     }
