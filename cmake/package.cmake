@@ -40,7 +40,8 @@ book-catalogue component of the Joomla content management system.
 The catalogue may be a Word document (.docx) or an OpenDocument text
 (.odt, .ott, .fodt). The package holds two programs: pelkor-xml, a window in
 Hungarian, and pelkor-xml-cli, the same conversion from the command line,
-which can also check a catalogue, report how each cover was matched and copy
-the covers under the names the web server expects.")
+which can also check a catalogue, report how each cover was matched, and copy
+the covers under the names the web server expects or upload them to the web
+site over SFTP or FTPS.")
 
 include(CPack)
