@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 
 #include "base/failure.h"
@@ -30,16 +31,25 @@ ConnectOptions connect_options(const CliOptions& o, const SiteAddress& address) 
 // One line per file, rewritten in place while it goes, on a terminal only.
 class ProgressLine {
  public:
-  ProgressLine(std::ostream& out) : out_(out), shown_(::isatty(STDOUT_FILENO) == 1) {}
+  explicit ProgressLine(std::ostream& out) : out_(out), shown_(::isatty(STDOUT_FILENO) == 1) {}
 
   void operator()(const UploadStep& step) {
     if (!shown_) return;
-    out_ << "\r" << upload_step_text(step) << (step.sent == step.size ? "\n" : "") << std::flush;
+    bool whole = step.sent == step.size;
+    out_ << "\r" << upload_step_text(step) << (whole ? "\n" : "") << std::flush;
+    open_ = !whole;
+  }
+
+  // Ends the line of a file that stopped half-way, so that the summary starts on its own.
+  void finish() {
+    if (open_) out_ << "\n";
+    open_ = false;
   }
 
  private:
   std::ostream& out_;
   bool shown_;
+  bool open_ = false;
 };
 
 }  // namespace
@@ -73,6 +83,7 @@ int upload_covers(const CliOptions& o, const std::vector<NamedCover>& covers, st
   out << upload_plan_text(address, upload.plan()) << "\n" << std::flush;
   ProgressLine progress(out);
   UploadOutcome outcome = upload.run(o.replace_changed, std::ref(progress));
+  progress.finish();
   out << upload_summary_text(outcome) << "\n";
   for (const std::string& failure : outcome.failures) err << failure << "\n";
   if (!outcome.kept_changed.empty()) {

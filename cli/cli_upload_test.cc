@@ -8,6 +8,7 @@
 
 #include "testing/cli_test_support.h"
 #include "testing/sftp_server.h"
+#include "testing/terminal_program.h"
 #include "testing/test_account.h"
 #include "testing/upload_test_support.h"
 
@@ -130,6 +131,35 @@ TEST_F(CliUploadTest, APasswordComesFromAFileOfTheOwnerOnlyAndNeverShows) {
   EXPECT_EQ((right.out + right.err).find(kTestPassword), std::string::npos);
   EXPECT_EQ(folder_contents(server_->covers()).size(), 3u);
   EXPECT_FALSE(fs::exists(file("import.xml")));
+}
+
+// On a terminal the password is asked without echo, and each file gets its line.
+TEST_F(CliUploadTest, OnATerminalThePasswordIsAskedUnseenAndEachFileHasItsLine) {
+  start({.password_user = true});
+  if (IsSkipped()) return;
+  server_->trust_host_key();
+  server_->remove_client_key();
+  std::string prompt = "Jelszó (konyvtaros@127.0.0.1:" + std::to_string(server_->port()) + "): ";
+  TerminalResult r = run_on_terminal(
+      cli_path(), {"--check", "--upload", server_->address(kTestUser), "nincs.docx", "képek"},
+      file(""), client_environment(server_->client_home(), file("config")), prompt, "");
+  // A missing document ends the run before any password is asked.
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.screen.find("Jelszó"), std::string::npos) << r.screen;
+
+  r = run_on_terminal(cli_path(),
+                      {"--check", "--upload", server_->address(kTestUser), "konyvek.docx", "képek"},
+                      file(""), client_environment(server_->client_home(), file("config")), prompt,
+                      kTestPassword);
+  EXPECT_EQ(r.exit_code, 0) << r.screen;
+  EXPECT_NE(r.screen.find(prompt + "\r\n"), std::string::npos) << r.screen;
+  EXPECT_EQ(r.screen.find(kTestPassword), std::string::npos) << "the password was echoed";
+  for (const char* line : {"\r[1/3] Az ajto - Szabo Magda.jpg 100%\r\n",
+                           "\r[2/3] Abigel borito.png 100%\r\n", "\r[3/3] Tuskevar.JPG 100%\r\n"}) {
+    EXPECT_NE(r.screen.find(line), std::string::npos) << line << "\n" << r.screen;
+  }
+  EXPECT_NE(r.screen.find("Feltöltve: 3, már fent volt: 0, lecserélve: 0, sikertelen: 0."),
+            std::string::npos);
 }
 
 TEST_F(CliUploadTest, CommandLinesThatCannotUploadAreRefusedBeforeAnythingIsRead) {

@@ -90,8 +90,9 @@ std::string ask_password_on_terminal(const std::string& prompt) {
   ::sigaction(SIGHUP, &restore, &old_hangup);
   settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
   settings.c_lflag |= ICANON;
-  write_all(fd, prompt);
+  // Echo goes off before the prompt shows, so that nothing typed after it can be seen.
   ::tcsetattr(fd, TCSAFLUSH, &settings);
+  write_all(fd, prompt);
   std::string password;
   for (char c;;) {
     ssize_t n = ::read(fd, &c, 1);
