@@ -30,7 +30,11 @@ CoverUpload::CoverUpload(const SiteAddress& address, std::vector<NamedCover> cov
 CoverUpload::~CoverUpload() = default;
 
 const UploadPlan& CoverUpload::prepare(const ConnectOptions& options) {
-  connection_ = connect_to_site(address_, options);
+  return prepare(connect_to_site(address_, options));
+}
+
+const UploadPlan& CoverUpload::prepare(SiteConnection connection) {
+  connection_ = std::move(connection);
   RemoteSite& site = *connection_.site;
   std::string root = address_.site_root;
   std::string component = remote_path(root, std::string(kComponentFolder));

@@ -51,6 +51,8 @@ class CoverUpload {
   // here, connecting or looking, is a Failure (UnknownHostKey for a new SSH key) and nothing
   // has been sent.
   const UploadPlan& prepare(const ConnectOptions& options);
+  // The same on a site already connected: what prepare() does after connecting.
+  const UploadPlan& prepare(SiteConnection connection);
 
   const UploadPlan& plan() const { return plan_; }
   const SiteConnection& connection() const { return connection_; }
