@@ -1,9 +1,11 @@
 #include "cli/cli_run.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
 #include "base/failure.h"
+#include "cli/cli_upload.h"
 #include "cli/options.h"
 #include "cli/tables_json.h"
 #include "cli/usage.h"
@@ -70,18 +72,23 @@ int run_check(const CliOptions& o, std::ostream& out, std::ostream& err) {
     err << problems_text(extraction.problems, extraction.problem_hints) << "\n";
   }
   print_doubts(extraction, err);
-  return extraction.problems.empty() ? kExitSuccess : kExitFailure;
+  int code = extraction.problems.empty() ? kExitSuccess : kExitFailure;
+  // Nothing is written here, but the covers that were found may go onto the site.
+  if (o.upload) code = std::max(code, upload_covers(o, covers_to_upload(o, extraction), out, err));
+  return code;
 }
 
 int run_conversion(const CliOptions& o, std::ostream& out, std::ostream& err) {
   check_page_target(o);
-  // The copies are planned before the import file is written, so that a conflict changes nothing.
+  // The copies and the upload are planned before the import file is written, so that a conflict
+  // changes nothing.
   std::optional<CoverCopyPlan> plan;
+  std::vector<NamedCover> uploads;
   Extraction extraction = convert_catalogue_in_detail(
       o.docx_path, o.image_folder, o.output_file, [&](const Extraction& e) {
-        if (!o.covers_to) return;
         try {
-          plan = plan_cover_copies(e, o.image_folder, *o.covers_to);
+          if (o.covers_to) plan = plan_cover_copies(e, o.image_folder, *o.covers_to);
+          uploads = covers_to_upload(o, e);
         } catch (const Failure& failure) {
           throw Failure(std::string(failure.what()) + " Az XML fájl sem készült el.");
         }
@@ -93,6 +100,7 @@ int run_conversion(const CliOptions& o, std::ostream& out, std::ostream& err) {
   write_page(o, extraction, out);
   if (o.report) out << report_text(extraction);
   print_doubts(extraction, err, false);
+  if (o.upload) return upload_covers(o, uploads, out, err);
   return kExitSuccess;
 }
 

@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "base/failure.h"
+#include "upload/site_address.h"
+
 namespace {
 
 // The value of an option written as two arguments ("-o FILE"). It may start with '-'.
@@ -17,9 +20,40 @@ void set_once(std::optional<std::string>& slot, std::string value, std::string_v
   slot = std::move(value);
 }
 
+// What only an upload uses is refused without one; the address is read here, so that a mistyped
+// one changes nothing.
+void check_upload(const CliOptions& o) {
+  const std::pair<bool, const char*> upload_only[] = {
+      {o.password_file.has_value(), "--password-file"},
+      {o.ca_file.has_value(), "--ca-file"},
+      {o.replace_changed, "--replace-changed"},
+      {o.accept_new_host_key, "--accept-new-host-key"},
+      {o.allow_plain_ftp, "--allow-plain-ftp"},
+  };
+  if (!o.upload) {
+    for (const auto& [given, name] : upload_only) {
+      if (given) {
+        throw UsageError("a(z) " + std::string(name) + " csak a --upload mellett adható meg.");
+      }
+    }
+    return;
+  }
+  SiteAddress address;
+  try {
+    address = parse_site_address(*o.upload);
+  } catch (const Failure& failure) {
+    throw UsageError(failure.what());
+  }
+  if (address.protocol == Protocol::kFtp && !o.allow_plain_ftp) {
+    throw UsageError("a titkosítatlan ftp:// cím csak az --allow-plain-ftp kapcsolóval adható meg, "
+                     "mert a jelszó olvashatóan menne át a hálózaton; ha lehet, használd az "
+                     "sftp:// vagy az ftps:// címet.");
+  }
+}
+
 void check_combinations(const CliOptions& o, bool output_given, size_t operands) {
   if (o.tables) {
-    if (o.check || o.report || o.covers_to || o.report_html || output_given) {
+    if (o.check || o.report || o.covers_to || o.report_html || output_given || o.upload) {
       throw UsageError("a --tables mellett nem adható meg más kapcsoló.");
     }
     if (operands == 0) throw UsageError("hiányzik a dokumentum.");
@@ -76,6 +110,24 @@ CliOptions parse_options(const std::vector<std::string>& args) {
       set_once(o.covers_to, next_value(args, i, arg), "--covers-to");
     } else if (arg.starts_with("--covers-to=")) {
       set_once(o.covers_to, arg.substr(12), "--covers-to");
+    } else if (arg == "--upload") {
+      set_once(o.upload, next_value(args, i, arg), "--upload");
+    } else if (arg.starts_with("--upload=")) {
+      set_once(o.upload, arg.substr(9), "--upload");
+    } else if (arg == "--password-file") {
+      set_once(o.password_file, next_value(args, i, arg), "--password-file");
+    } else if (arg.starts_with("--password-file=")) {
+      set_once(o.password_file, arg.substr(16), "--password-file");
+    } else if (arg == "--ca-file") {
+      set_once(o.ca_file, next_value(args, i, arg), "--ca-file");
+    } else if (arg.starts_with("--ca-file=")) {
+      set_once(o.ca_file, arg.substr(10), "--ca-file");
+    } else if (arg == "--replace-changed") {
+      o.replace_changed = true;
+    } else if (arg == "--accept-new-host-key") {
+      o.accept_new_host_key = true;
+    } else if (arg == "--allow-plain-ftp") {
+      o.allow_plain_ftp = true;
     } else if (arg == "--report-html") {
       set_once(o.report_html, next_value(args, i, arg), "--report-html");
     } else if (arg.starts_with("--report-html=")) {
@@ -86,6 +138,7 @@ CliOptions parse_options(const std::vector<std::string>& args) {
   }
   if (o.help || o.version) return o;
   check_combinations(o, output.has_value(), operands.size());
+  check_upload(o);
   check_not_empty(operands);
   if (output) o.output_file = *output;
   o.docx_path = operands[0];

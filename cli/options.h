@@ -13,6 +13,13 @@ struct CliOptions {
   std::string output_file = "import.xml";  // the window's default
   std::optional<std::string> covers_to;
   std::optional<std::string> report_html;  // the page that shows each book beside its cover
+  // The web site to upload the covers to, as given (its form is checked), and how.
+  std::optional<std::string> upload;
+  std::optional<std::string> password_file;
+  std::optional<std::string> ca_file;
+  bool replace_changed = false;
+  bool accept_new_host_key = false;
+  bool allow_plain_ftp = false;
   bool check = false;
   bool report = false;
   bool tables = false;

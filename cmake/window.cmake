@@ -1,6 +1,7 @@
 # The Tk window program and its tests, kept apart so that the conversion builds without Tk.
 find_package(TCL REQUIRED)
-pelkor_layer(window MAY_INCLUDE base pictures conversion review LINKS review ${TCL_LIBRARY} ${TK_LIBRARY})
+pelkor_layer(window MAY_INCLUDE base pictures conversion review upload
+             LINKS review upload ${TCL_LIBRARY} ${TK_LIBRARY})
 target_include_directories(window PUBLIC ${TCL_INCLUDE_PATH} ${TK_INCLUDE_PATH})
 target_compile_definitions(window PRIVATE PELKOR_WEB_HOST="${PELKOR_WEB_HOST}")
 add_executable(pelkor-xml main.cc)

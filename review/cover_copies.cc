@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <map>
 #include <system_error>
 
 #include "base/failure.h"
 #include "base/file_error.h"
 #include "review/file_copy.h"
+#include "review/named_covers.h"
 
 namespace {
 
@@ -25,12 +25,6 @@ bool is_same_folder(const std::string& path, const std::string& folder) {
   return ::stat(resolved.c_str(), &a) == 0 && ::stat(folder.c_str(), &b) == 0 &&
          a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
-
-struct Claim {
-  std::string entry;
-  dev_t device;
-  ino_t inode;
-};
 
 class Planner {
  public:
@@ -54,67 +48,33 @@ class Planner {
     }
   }
 
-  void add(const std::string& entry, const std::string& name) {
-    if (name.empty() || name == "." || name == "..") {
-      conflict("'" + entry + "': a tisztított neve ('" + name + "') nem lehet fájlnév.");
-      return;
-    }
-    std::string source = join_path(image_folder_, entry);
-    struct stat st;
-    if (::stat(source.c_str(), &st) != 0) {
-      int error = errno;
-      conflict("'" + entry + "': a kép nem olvasható: " +
-               (error == ENOENT ? "a fájl nem létezik." : file_error_cause(error)));
-      return;
-    }
-    if (!S_ISREG(st.st_mode)) {
-      conflict("'" + entry + "': nem közönséges fájl, hanem mappa vagy más.");
-      return;
-    }
-    auto [claim, fresh] = claims_.try_emplace(name, Claim{entry, st.st_dev, st.st_ino});
-    if (!fresh) {
-      // Two entries may be one file (a hard link); the same bytes go under the name either way.
-      if (claim->second.device != st.st_dev || claim->second.inode != st.st_ino) {
-        conflict("'" + name + "': két különböző kép kapná ezt a nevet: '" + claim->second.entry +
-                 "' és '" + entry + "'.");
-      }
-      return;
-    }
-    plan_target(source, entry, name);
-  }
-
-  CoverCopyPlan finish() {
-    if (conflicts_.empty()) return std::move(plan_);
-    std::string message = "A borítóképek nem másolhatók a(z) " + plan_.folder + " mappába:";
-    for (const std::string& line : conflicts_) message += "\n" + line;
-    throw Failure(message + "\n\nEgy kép sem lett átmásolva.");
+  CoverCopyPlan plan(const Extraction& extraction) {
+    visit_named_covers(
+        extraction, image_folder_, [&](const NamedCover& cover) { plan_target(cover); },
+        [&](const std::string& line) { refusals_.add(line); });
+    if (refusals_.empty()) return std::move(plan_);
+    throw Failure(refusals_.text("A borítóképek nem másolhatók a(z) " + plan_.folder + " mappába:",
+                                 "Egy kép sem lett átmásolva."));
   }
 
  private:
-  void plan_target(const std::string& source, const std::string& entry, const std::string& name) {
-    std::string target = join_path(plan_.folder, name);
+  void plan_target(const NamedCover& cover) {
+    std::string target = join_path(plan_.folder, cover.name);
     struct stat st;
     if (!folder_exists_ || (::lstat(target.c_str(), &st) != 0 && errno == ENOENT)) {
-      plan_.copies.push_back({source, target});
-    } else if (same_file_contents(source, target)) {
+      plan_.copies.push_back({cover.source, target});
+    } else if (same_file_contents(cover.source, target)) {
       ++plan_.already_there;
     } else {
-      conflict("'" + name + "': a mappában már van egy más tartalmú ilyen nevű fájl ('" + entry +
-               "' kerülne a helyére).");
-    }
-  }
-
-  void conflict(std::string line) {
-    if (std::find(conflicts_.begin(), conflicts_.end(), line) == conflicts_.end()) {
-      conflicts_.push_back(std::move(line));
+      refusals_.add("'" + cover.name + "': a mappában már van egy más tartalmú ilyen nevű fájl ('" +
+                    cover.entry + "' kerülne a helyére).");
     }
   }
 
   const std::string& image_folder_;
   CoverCopyPlan plan_;
   bool folder_exists_ = false;
-  std::map<std::string, Claim> claims_;
-  std::vector<std::string> conflicts_;
+  RefusalList refusals_;
 };
 
 }  // namespace
@@ -126,12 +86,7 @@ std::string join_path(const std::string& folder, const std::string& name) {
 
 CoverCopyPlan plan_cover_copies(const Extraction& extraction, const std::string& image_folder,
                                 const std::string& folder) {
-  Planner planner(image_folder, folder);
-  for (size_t i = 0; i < extraction.books.size(); ++i) {
-    const BookCover& cover = extraction.covers[i];
-    if (cover.match) planner.add(cover.entry, extraction.books[i].image);
-  }
-  return planner.finish();
+  return Planner(image_folder, folder).plan(extraction);
 }
 
 void copy_covers(const CoverCopyPlan& plan) {

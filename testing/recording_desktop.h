@@ -11,7 +11,7 @@
 class RecordingDesktop : public Desktop {
  public:
   struct Box {
-    std::string kind;  // "error" or "info"
+    std::string kind;  // "error", "info" or "question"
     std::string title;
     std::string text;
     bool operator==(const Box&) const = default;
@@ -28,6 +28,8 @@ class RecordingDesktop : public Desktop {
   std::vector<Box> boxes;
   // The window each box of `boxes` was shown over: "." for the main window's.
   std::vector<std::string> box_parents;
+  // The answers to the questions asked, in order; a question beyond them is answered no.
+  std::vector<bool> yes_no_answers;
   std::vector<std::string> opened_urls;
   // Files opened with the desktop's program, pages included.
   std::vector<std::string> opened_files;
@@ -58,6 +60,14 @@ class RecordingDesktop : public Desktop {
                       const std::string& text) override {
     boxes.push_back({"info", title, text});
     box_parents.push_back(parent);
+  }
+  bool ask_yes_no_over(const std::string& parent, const std::string& title,
+                       const std::string& text) override {
+    boxes.push_back({"question", title, text});
+    box_parents.push_back(parent);
+    size_t asked = 0;
+    for (const Box& box : boxes) asked += box.kind == "question";
+    return asked <= yes_no_answers.size() && yes_no_answers[asked - 1];
   }
   std::string pick_target_folder(const std::string&, const std::string&) override {
     ++pickers_opened;

@@ -1,6 +1,7 @@
 #ifndef PELKOR_TESTING_RUN_PROGRAM_H_
 #define PELKOR_TESTING_RUN_PROGRAM_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@ struct ProgramResult {
 };
 
 // Runs `program` with `args` (argument vector, no shell), standard input from /dev/null, and
-// captures both output streams whole. `working_dir`, when not empty, is its current folder.
+// captures both output streams whole. `working_dir`, when not empty, is its current folder;
+// `environment`, when given, is its whole environment ("NAME=value" each) instead of this one's.
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& working_dir = "");
+                          const std::string& working_dir = "",
+                          const std::optional<std::vector<std::string>>& environment = {});
 
 #endif  // PELKOR_TESTING_RUN_PROGRAM_H_

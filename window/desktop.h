@@ -25,6 +25,9 @@ class Desktop {
                                const std::string& text) = 0;
   virtual void show_info_over(const std::string& parent, const std::string& title,
                               const std::string& text) = 0;
+  // A question over `parent` answered with yes or no: true for yes.
+  virtual bool ask_yes_no_over(const std::string& parent, const std::string& title,
+                               const std::string& text) = 0;
   // A folder to copy into, which need not exist yet; the empty text when cancelled.
   virtual std::string pick_target_folder(const std::string& parent, const std::string& title) = 0;
   // A name to save an HTML page as, offered `initial_name` in `initial_folder`; the empty text

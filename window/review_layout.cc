@@ -189,6 +189,7 @@ void ReviewWindow::build_buttons() {
   };
   button("recheck", "Újraellenőrzés", "review_recheck", "left");
   button("copy", "Borítók másolása…", "review_copy_covers", "left");
+  button("upload", "Feltöltés a webhelyre…", "review_upload_covers", "left");
   button("report", "HTML jelentés mentése…", "review_save_report", "left");
   button("close", "Bezárás", "review_close", "right");
 }

@@ -81,7 +81,8 @@ void ReviewWindow::set_source(const std::string& docx_path, const std::string& i
 }
 
 void ReviewWindow::enable_actions(bool enabled) {
-  for (const char* button : {".review.buttons.copy", ".review.buttons.report"}) {
+  for (const char* button :
+       {".review.buttons.copy", ".review.buttons.upload", ".review.buttons.report"}) {
     root_.call({button, "state", enabled ? "!disabled" : "disabled"});
   }
 }

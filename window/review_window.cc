@@ -6,12 +6,14 @@
 #include "window/desktop.h"
 #include "window/member_commands.h"
 #include "window/tcl_interp.h"
+#include "window/upload_dialog.h"
 
 namespace {
 
 const MemberCommand kCommands[] = {
     {"review_recheck", run_member<ReviewWindow, &ReviewWindow::recheck>},
     {"review_copy_covers", run_member<ReviewWindow, &ReviewWindow::copy_covers>},
+    {"review_upload_covers", run_member<ReviewWindow, &ReviewWindow::upload_covers>},
     {"review_save_report", run_member<ReviewWindow, &ReviewWindow::save_html_report>},
     {"review_close", run_member<ReviewWindow, &ReviewWindow::close>},
     {"review_show_selected", run_member<ReviewWindow, &ReviewWindow::show_selected>},

@@ -2,6 +2,7 @@
 #define PELKOR_WINDOW_REVIEW_WINDOW_H_
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,7 @@
 
 class Desktop;
 class Interp;
+class UploadDialog;
 
 // The main window's fields as a check reads them.
 struct CatalogueFields {
@@ -44,10 +46,14 @@ class ReviewWindow {
   void open();
   void recheck();
   void copy_covers();
+  void upload_covers();
   void save_html_report();
   void close();
   void show_selected();
   void open_selected_picture();
+
+  // The dialog of "Feltöltés a webhelyre…", once it was opened.
+  UploadDialog* upload_dialog() { return upload_dialog_.get(); }
 
   // The last check shown, absent when reading the catalogue failed or none ran yet.
   const std::optional<CatalogueReview>& review() const { return review_; }
@@ -80,6 +86,7 @@ class ReviewWindow {
   std::optional<CatalogueReview> review_;
   std::string output_file_;  // the main window's import file at the last check
   std::optional<size_t> previewed_book_;
+  std::unique_ptr<UploadDialog> upload_dialog_;
   bool checking_ = false;
 };
 

@@ -58,6 +58,13 @@ void TkDesktop::show_info_over(const std::string& parent, const std::string& tit
                 title, "-message", text});
 }
 
+bool TkDesktop::ask_yes_no_over(const std::string& parent, const std::string& title,
+                                const std::string& text) {
+  // "No" is the default: Enter alone accepts nothing.
+  return interp_.call({"tk_messageBox", "-parent", parent, "-icon", "question", "-type", "yesno",
+                       "-default", "no", "-title", title, "-message", text}) == "yes";
+}
+
 std::string TkDesktop::pick_target_folder(const std::string& parent, const std::string& title) {
   return interp_.call({"tk_chooseDirectory", "-parent", parent, "-title", title, "-mustexist", "0"});
 }

@@ -19,6 +19,8 @@ class TkDesktop : public Desktop {
                        const std::string& text) override;
   void show_info_over(const std::string& parent, const std::string& title,
                       const std::string& text) override;
+  bool ask_yes_no_over(const std::string& parent, const std::string& title,
+                       const std::string& text) override;
   std::string pick_target_folder(const std::string& parent, const std::string& title) override;
   std::string pick_html_file(const std::string& parent, const std::string& title,
                              const std::string& initial_folder,

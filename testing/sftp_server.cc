@@ -1,0 +1,118 @@
+#include "testing/sftp_server.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "testing/run_program.h"
+#include "testing/temp_dir.h"
+#include "testing/test_account.h"
+
+namespace {
+
+const char kSshd[] = "/usr/sbin/sshd";
+const char kKeygen[] = "/usr/bin/ssh-keygen";
+
+void make_key(const std::string& path) {
+  run_helper({kKeygen, "-q", "-t", "ed25519", "-N", "", "-C", "pelkor-teszt", "-f", path});
+}
+
+// "ssh-ed25519 AAAA..." without the comment.
+std::string public_key(const std::string& path) {
+  std::string text = read_file(path + ".pub");
+  size_t second_space = text.find(' ', text.find(' ') + 1);
+  return text.substr(0, second_space);
+}
+
+}  // namespace
+
+std::string SftpServer::refusal(const SftpServerOptions& options) {
+  if (find_program({kSshd}).empty() || find_program({kKeygen}).empty()) {
+    return "OpenSSH's sshd or ssh-keygen is missing (scripts/packages.sh lists openssh-server and "
+           "openssh-client)";
+  }
+  if (options.password_user || options.covers_disk > 0) {
+    std::string refusal = mount_namespace_refusal();
+    if (!refusal.empty()) return refusal + ", which the password user and the small disk need";
+  }
+  return "";
+}
+
+SftpServer::SftpServer(const std::string& folder, const SftpServerOptions& options)
+    : folder_(folder) {
+  std::filesystem::create_directories(site_root() + "/components/com_booklibrary");
+  std::filesystem::create_directories(client_home() + "/.ssh");
+  // sshd's privilege separation needs its empty folder, as the package's service makes it.
+  ::mkdir("/run/sshd", 0755);
+  make_key(folder_ + "/host_key");
+  make_key(client_home() + "/.ssh/id_ed25519");
+  write_file(folder_ + "/authorized_keys", public_key(client_home() + "/.ssh/id_ed25519") + "\n");
+
+  ServerLaunch launch;
+  launch.log_file = folder_ + "/sshd.log";
+  if (options.password_user) {
+    TestAccount account = write_test_account(folder_, client_home());
+    launch.bind_files = {{account.passwd_file, "/etc/passwd"},
+                         {account.shadow_file, "/etc/shadow"}};
+  }
+  if (options.covers_disk > 0) {
+    std::filesystem::create_directories(covers());
+    launch.small_disks = {{covers(), options.covers_disk}};
+  }
+  for (int attempt = 0;; ++attempt) {
+    port_ = free_local_port();
+    write_file(folder_ + "/sshd_config",
+               "ListenAddress 127.0.0.1\n"
+               "Port " + std::to_string(port_) + "\n"
+               "HostKey " + folder_ + "/host_key\n"
+               "PidFile none\n"
+               "AuthorizedKeysFile " + folder_ + "/authorized_keys\n"
+               "StrictModes no\n"
+               "UsePAM no\n"
+               "PermitRootLogin yes\n"
+               "PubkeyAuthentication yes\n"
+               "PasswordAuthentication yes\n"
+               "KbdInteractiveAuthentication no\n"
+               "Subsystem sftp internal-sftp" + (options.read_only ? " -R" : "") + "\n"
+               "LogLevel VERBOSE\n");
+    launch.argv = {kSshd, "-D", "-e", "-f", folder_ + "/sshd_config"};
+    launch.port = port_;
+    try {
+      process_ = std::make_unique<ServerProcess>(launch);
+      return;
+    } catch (const std::runtime_error&) {
+      // Another program may have taken the port in between.
+      if (attempt == 2) throw;
+    }
+  }
+}
+
+SftpServer::~SftpServer() = default;
+
+std::string SftpServer::address(const std::string& user) const {
+  return "sftp://" + user + "@127.0.0.1:" + std::to_string(port_) + site_root();
+}
+
+std::string SftpServer::host_key_fingerprint() const {
+  ProgramResult result =
+      run_program(kKeygen, {"-l", "-E", "sha256", "-f", folder_ + "/host_key.pub"});
+  size_t start = result.out.find("SHA256:");
+  return result.out.substr(start, result.out.find(' ', start) - start);
+}
+
+void SftpServer::trust_host_key() const {
+  write_file(known_hosts(), "[127.0.0.1]:" + std::to_string(port_) + " " +
+                                public_key(folder_ + "/host_key") + "\n");
+}
+
+void SftpServer::trust_another_key() const {
+  make_key(folder_ + "/other_key");
+  write_file(known_hosts(), "[127.0.0.1]:" + std::to_string(port_) + " " +
+                                public_key(folder_ + "/other_key") + "\n");
+}
+
+void SftpServer::remove_client_key() const {
+  std::filesystem::remove(client_home() + "/.ssh/id_ed25519");
+  std::filesystem::remove(client_home() + "/.ssh/id_ed25519.pub");
+}

@@ -1,0 +1,51 @@
+#ifndef PELKOR_TESTING_SFTP_SERVER_H_
+#define PELKOR_TESTING_SFTP_SERVER_H_
+
+#include <memory>
+#include <string>
+
+#include "testing/server_process.h"
+
+// OpenSSH's sshd on 127.0.0.1 with a port of its own, a host key made for the test and a
+// Joomla site with BookLibrary in a folder of the test (`site_root()`, its covers folder not yet
+// made). The client's home (`client_home()`) holds the key that the server takes from root;
+// known_hosts is empty until trust_host_key(). The server runs as root.
+struct SftpServerOptions {
+  bool password_user = false;  // kTestUser with kTestPassword (needs a mount namespace)
+  bool read_only = false;      // the SFTP server refuses every change
+  size_t covers_disk = 0;      // bytes of a small file system lying over the covers folder
+};
+
+class SftpServer {
+ public:
+  // Why sshd cannot run here with these options, or the empty text.
+  static std::string refusal(const SftpServerOptions& options);
+
+  SftpServer(const std::string& folder, const SftpServerOptions& options = {});
+  ~SftpServer();
+
+  int port() const { return port_; }
+  std::string site_root() const { return folder_ + "/www"; }
+  std::string covers() const { return site_root() + "/components/com_booklibrary/covers"; }
+  std::string client_home() const { return folder_ + "/home"; }
+  std::string known_hosts() const { return client_home() + "/.ssh/known_hosts"; }
+  // "sftp://root@127.0.0.1:PORT/.../www", or with another user.
+  std::string address(const std::string& user = "root") const;
+  // The host key's fingerprint as OpenSSH shows it: "SHA256:...".
+  std::string host_key_fingerprint() const;
+
+  void trust_host_key() const;
+  // Writes another key than the server's for its name into known_hosts.
+  void trust_another_key() const;
+  void remove_client_key() const;
+
+  void kill_sessions() { process_->kill_sessions(); }
+  std::string log() const { return process_->log(); }
+
+ private:
+  std::string folder_;
+  int port_ = 0;
+  std::unique_ptr<ServerProcess> process_;
+};
+
+#endif  // PELKOR_TESTING_SFTP_SERVER_H_

@@ -1,0 +1,63 @@
+#ifndef PELKOR_TESTING_UPLOAD_TEST_SUPPORT_H_
+#define PELKOR_TESTING_UPLOAD_TEST_SUPPORT_H_
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "review/named_covers.h"
+#include "testing/temp_dir.h"
+
+extern char** environ;
+
+// Bytes that look like nothing in particular, `size` of them, different for each `seed`.
+inline std::string picture_bytes(size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * (seed * 2 + 7)) ^ (i >> 9));
+  return bytes;
+}
+
+// A picture of the cover folder `folder`, written with `content`, as named_covers() gives it.
+inline NamedCover write_cover(const std::string& folder, const std::string& entry,
+                              const std::string& name, const std::string& content) {
+  std::filesystem::create_directories(folder);
+  std::string source = folder + "/" + entry;
+  write_file(source, content);
+  struct stat st;
+  ::stat(source.c_str(), &st);
+  return {entry, name, source, static_cast<uint64_t>(st.st_size), st.st_mtim.tv_sec};
+}
+
+// The names in a folder, hidden ones too; empty when it does not exist.
+inline std::set<std::string> names_in(const std::string& folder) {
+  std::set<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// This process's environment for a client that must read nothing of the real user: HOME and
+// XDG_CONFIG_HOME point into the test's folder, and the SSH agent is not offered.
+inline std::vector<std::string> client_environment(const std::string& home,
+                                                   const std::string& config_home) {
+  std::vector<std::string> variables;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    std::string variable = *entry;
+    if (variable.starts_with("HOME=") || variable.starts_with("XDG_CONFIG_HOME=") ||
+        variable.starts_with("SSH_AUTH_SOCK=") || variable.starts_with("SSH_AGENT_PID=")) {
+      continue;
+    }
+    variables.push_back(variable);
+  }
+  variables.push_back("HOME=" + home);
+  variables.push_back("XDG_CONFIG_HOME=" + config_home);
+  return variables;
+}
+
+#endif  // PELKOR_TESTING_UPLOAD_TEST_SUPPORT_H_

@@ -1,0 +1,46 @@
+#include "upload/connection_texts.h"
+
+namespace {
+
+std::string port_hint(const SiteAddress& address) {
+  return address.protocol == Protocol::kSftp
+             ? "SFTP-hez általában a 22-es port kell, ha a tárhely mást nem ad meg."
+             : "FTPS-hez általában a 21-es port kell, ha a tárhely mást nem ad meg.";
+}
+
+}  // namespace
+
+std::string unknown_host_text(const SiteAddress& address) {
+  return "A(z) " + address.host + " nevű gép nem található. Ellenőrizd, hogy nincs-e elírva a "
+         "címben, és hogy működik-e az internetkapcsolat.";
+}
+
+std::string refused_text(const SiteAddress& address) {
+  return "A(z) " + address.host + " gép a(z) " + std::to_string(address.port) +
+         ". porton nem fogad kapcsolatot (elutasította). Ellenőrizd a címben a gép nevét és a "
+         "portot; " + port_hint(address);
+}
+
+std::string timed_out_text(const SiteAddress& address, int seconds) {
+  return "A(z) " + address.host_and_port() + " szerver " + std::to_string(seconds) +
+         " másodperc alatt sem válaszolt. Ellenőrizd az internetkapcsolatot, a címet és a portot; "
+         "lehet, hogy tűzfal zárja el az utat. " + port_hint(address);
+}
+
+std::string unreachable_text(const SiteAddress& address, const std::string& cause) {
+  return "A(z) " + address.host_and_port() + " szerver nem érhető el (" + cause +
+         "). Ellenőrizd az internetkapcsolatot és a címet.";
+}
+
+std::string login_refused_text(const SiteAddress& address, bool password_given,
+                               const std::string& tried) {
+  std::string text = "A(z) " + address.host_and_port() + " szerver nem engedett be '" +
+                     address.user + "' felhasználóként (" + tried + "). ";
+  if (password_given) return text + "Ellenőrizd a felhasználónevet és a jelszót.";
+  return text + "Add meg a jelszót, vagy ellenőrizd a felhasználónevet.";
+}
+
+std::string connection_lost_text(const SiteAddress& address, const std::string& detail) {
+  return "Megszakadt a kapcsolat a(z) " + address.host_and_port() + " szerverrel (" + detail +
+         "). Ellenőrizd az internetkapcsolatot, majd próbáld újra.";
+}

@@ -1,0 +1,18 @@
+#ifndef PELKOR_UPLOAD_CONNECTION_TEXTS_H_
+#define PELKOR_UPLOAD_CONNECTION_TEXTS_H_
+
+#include <string>
+
+#include "upload/site_address.h"
+
+// The Hungarian texts of a connection that could not be made, the same for SFTP and FTPS: each
+// says what happened and what to do.
+std::string unknown_host_text(const SiteAddress& address);
+std::string refused_text(const SiteAddress& address);
+std::string timed_out_text(const SiteAddress& address, int seconds);
+std::string unreachable_text(const SiteAddress& address, const std::string& cause);
+std::string login_refused_text(const SiteAddress& address, bool password_given,
+                               const std::string& tried);
+std::string connection_lost_text(const SiteAddress& address, const std::string& detail);
+
+#endif  // PELKOR_UPLOAD_CONNECTION_TEXTS_H_

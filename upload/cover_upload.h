@@ -1,0 +1,78 @@
+#ifndef PELKOR_UPLOAD_COVER_UPLOAD_H_
+#define PELKOR_UPLOAD_COVER_UPLOAD_H_
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "review/named_covers.h"
+#include "upload/site_address.h"
+#include "upload/site_connection.h"
+#include "upload/upload_plan.h"
+
+// The covers put onto a site, under the names the import file uses, into the site's
+// components/com_booklibrary/covers. Two steps, so that a front end can ask about the plan in
+// between: prepare() connects and lists the folder and changes nothing; run() sends. Each file is
+// written under a temporary name and renamed into place once complete, so that no name the site
+// uses ever holds part of a picture; the temporary files an interrupted run left are removed by
+// the next. Both steps block; a front end runs them off its event loop, one at a time.
+
+// Where the sending is: the `number`th of `count` files, `sent` of its `size` bytes.
+struct UploadStep {
+  size_t number = 0;
+  size_t count = 0;
+  std::string name;
+  uint64_t sent = 0;
+  uint64_t size = 0;
+};
+
+struct UploadOutcome {
+  std::vector<std::string> uploaded;      // names new on the site
+  std::vector<std::string> replaced;      // names whose different file was replaced
+  size_t already_there = 0;
+  std::vector<std::string> kept_changed;  // names whose different file was left as it was
+  std::vector<std::string> failures;      // what went wrong, one text each, in order
+  size_t left_out = 0;  // files not tried: the upload stopped at a failure or was cancelled
+  bool cancelled = false;
+
+  bool complete() const { return failures.empty() && kept_changed.empty() && left_out == 0; }
+};
+
+class CoverUpload {
+ public:
+  // `covers` as named_covers() gives them.
+  CoverUpload(const SiteAddress& address, std::vector<NamedCover> covers);
+  ~CoverUpload();
+  CoverUpload(const CoverUpload&) = delete;
+  CoverUpload& operator=(const CoverUpload&) = delete;
+
+  // Connects, makes sure that the address names a site with BookLibrary, and plans. A failure
+  // here, connecting or looking, is a Failure (UnknownHostKey for a new SSH key) and nothing
+  // has been sent.
+  const UploadPlan& prepare(const ConnectOptions& options);
+  // The same on a site already connected: what prepare() does after connecting.
+  const UploadPlan& prepare(SiteConnection connection);
+
+  const UploadPlan& plan() const { return plan_; }
+  const SiteConnection& connection() const { return connection_; }
+  const SiteAddress& address() const { return address_; }
+
+  // Sends the missing covers, and the changed ones too when `replace_changed`. A picture that
+  // cannot be read is left out; any failure of the server ends the run there. `cancel` is looked
+  // at before each file. Never throws for what the server or the pictures do.
+  UploadOutcome run(bool replace_changed, const std::function<void(const UploadStep&)>& progress,
+                    const std::atomic<bool>* cancel = nullptr);
+
+ private:
+  void send(const NamedCover& cover, bool replacing, UploadStep& step,
+            const std::function<void(const UploadStep&)>& progress, UploadOutcome& outcome);
+  std::string file_failure_text(const RemoteFailure& failure, const std::string& name) const;
+
+  SiteAddress address_;
+  std::vector<NamedCover> covers_;
+  SiteConnection connection_;
+  UploadPlan plan_;
+};
+
+#endif  // PELKOR_UPLOAD_COVER_UPLOAD_H_

@@ -1,0 +1,351 @@
+#include "upload/ftp_site.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+#include <mutex>
+#include <vector>
+
+#include "upload/connection_texts.h"
+#include "upload/ftp_listing.h"
+#include "upload/local_picture.h"
+
+namespace {
+
+class CurlList {
+ public:
+  CurlList() = default;
+  explicit CurlList(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) list_ = curl_slist_append(list_, line.c_str());
+  }
+  ~CurlList() { curl_slist_free_all(list_); }
+  CurlList(const CurlList&) = delete;
+  CurlList& operator=(const CurlList&) = delete;
+  curl_slist* get() const { return list_; }
+
+ private:
+  curl_slist* list_ = nullptr;
+};
+
+size_t collect(char* data, size_t size, size_t count, void* sink) {
+  static_cast<std::string*>(sink)->append(data, size * count);
+  return size * count;
+}
+
+// What one transfer reads and reports; exceptions wait here until libcurl has returned.
+struct Sending {
+  LocalPicture* picture;
+  const std::function<void(uint64_t)>* sent;
+  uint64_t last_reported = 0;
+  std::exception_ptr failure;
+};
+
+size_t read_picture(char* buffer, size_t size, size_t count, void* data) {
+  auto* sending = static_cast<Sending*>(data);
+  try {
+    return sending->picture->read(buffer, size * count);
+  } catch (...) {
+    sending->failure = std::current_exception();
+    return CURL_READFUNC_ABORT;
+  }
+}
+
+int report_progress(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent_now) {
+  auto* sending = static_cast<Sending*>(data);
+  uint64_t now = static_cast<uint64_t>(sent_now);
+  if (now == sending->last_reported) return 0;
+  sending->last_reported = now;
+  try {
+    (*sending->sent)(now);
+  } catch (...) {
+    sending->failure = std::current_exception();
+    return 1;
+  }
+  return 0;
+}
+
+class FtpSite : public RemoteSite {
+ public:
+  FtpSite(const SiteAddress& address, const ConnectOptions& options)
+      : address_(address), options_(options), password_(options.password) {
+    std::fill(options_.password.begin(), options_.password.end(), '\0');
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    curl_ = curl_easy_init();
+    if (curl_ == nullptr) throw Failure("Az FTP-kapcsolat nem hozható létre: elfogyott a memória.");
+    try {
+      if (password_.empty() && options.ask_password) password_ = options.ask_password();
+      log_in();
+    } catch (...) {
+      // No destructor runs for a constructor that fails.
+      curl_easy_cleanup(curl_);
+      std::fill(password_.begin(), password_.end(), '\0');
+      throw;
+    }
+  }
+
+  ~FtpSite() override {
+    curl_easy_cleanup(curl_);
+    std::fill(password_.begin(), password_.end(), '\0');
+  }
+
+  bool is_folder(const std::string& path) override {
+    prepare(folder_url(path));
+    curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+    CURLcode result = curl_easy_perform(curl_);
+    if (result == CURLE_REMOTE_ACCESS_DENIED) return false;
+    check(result);
+    return true;
+  }
+
+  std::optional<std::vector<RemoteEntry>> list(const std::string& folder) override {
+    std::string listing;
+    prepare(folder_url(folder));
+    // Hidden files too: an interrupted upload leaves a hidden temporary file.
+    curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, "LIST -a");
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &listing);
+    CURLcode result = curl_easy_perform(curl_);
+    // A folder that cannot be entered is taken as missing; creating it then tells why.
+    if (result == CURLE_REMOTE_ACCESS_DENIED) return std::nullopt;
+    check(result);
+    return parse_ftp_listing(listing);
+  }
+
+  std::optional<RemoteEntry> stat(const std::string& path) override {
+    prepare(file_url(path));
+    curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+    CURLcode result = curl_easy_perform(curl_);
+    if (result == CURLE_REMOTE_FILE_NOT_FOUND || result == CURLE_REMOTE_ACCESS_DENIED) {
+      return std::nullopt;
+    }
+    check(result);
+    curl_off_t size = -1;
+    curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+    RemoteEntry entry;
+    entry.name = path.substr(path.rfind('/') + 1);
+    entry.size = size < 0 ? 0 : static_cast<uint64_t>(size);
+    return entry;
+  }
+
+  void make_folder(const std::string& path) override { command({"MKD " + absolute(path)}); }
+
+  void put(LocalPicture& picture, const std::string& path,
+           const std::function<void(uint64_t)>& sent) override {
+    Sending sending{&picture, &sent, 0, nullptr};
+    std::string name = path.substr(path.rfind('/') + 1);
+    // Readable by the web server whatever the FTP server's umask; not every server knows it.
+    CurlList after({"*SITE CHMOD 644 " + name});
+    prepare(file_url(path));
+    curl_easy_setopt(curl_, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(picture.size()));
+    curl_easy_setopt(curl_, CURLOPT_READFUNCTION, read_picture);
+    curl_easy_setopt(curl_, CURLOPT_READDATA, &sending);
+    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, report_progress);
+    curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, &sending);
+    curl_easy_setopt(curl_, CURLOPT_POSTQUOTE, after.get());
+    CURLcode result = curl_easy_perform(curl_);
+    if (sending.failure) std::rethrow_exception(sending.failure);
+    check(result, true);
+  }
+
+  // FTP lists times to the minute at best, and not every server sets them: sizes must do.
+  void set_modified(const std::string&, int64_t) override {}
+
+  void rename_over(const std::string& from, const std::string& to) override {
+    command({"RNFR " + absolute(from), "RNTO " + absolute(to)});
+  }
+
+  void remove(const std::string& path) override { command({"DELE " + absolute(path)}); }
+
+  bool keeps_modification_times() const override { return false; }
+
+ private:
+  // Connects, secures the connection and logs in, and learns the login folder.
+  void log_in() {
+    prepare(root_url());
+    curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+    CURLcode result = curl_easy_perform(curl_);
+    if (result != CURLE_OK) throw Failure(login_failure_text(result));
+    const char* entry = nullptr;
+    curl_easy_getinfo(curl_, CURLINFO_FTP_ENTRY_PATH, &entry);
+    login_folder_ = entry != nullptr && *entry == '/' ? entry : "/";
+    while (login_folder_.size() > 1 && login_folder_.ends_with('/')) login_folder_.pop_back();
+  }
+
+  std::string login_failure_text(CURLcode result) {
+    long os_error = 0;
+    curl_easy_getinfo(curl_, CURLINFO_OS_ERRNO, &os_error);
+    std::string detail = error_[0] != '\0' ? error_ : curl_easy_strerror(result);
+    switch (result) {
+      case CURLE_COULDNT_RESOLVE_HOST:
+        return unknown_host_text(address_);
+      case CURLE_COULDNT_CONNECT:
+        if (os_error == ECONNREFUSED) return refused_text(address_);
+        if (os_error == ETIMEDOUT) return timed_out_text(address_, options_.timeout_seconds);
+        return unreachable_text(address_, detail);
+      case CURLE_OPERATION_TIMEDOUT:
+        return timed_out_text(address_, options_.timeout_seconds);
+      case CURLE_LOGIN_DENIED:
+        return login_refused_text(address_, !password_.empty(),
+                                  password_.empty() ? "jelszó nélkül" : "jelszóval");
+      case CURLE_USE_SSL_FAILED:
+        return "A(z) " + address_.host_and_port() + " FTP-szerver nem ismeri a titkosított "
+               "kapcsolatot (FTPS, AUTH TLS). Kérdezd meg a tárhely üzemeltetőjét, elérhető-e "
+               "SFTP vagy FTPS; titkosítatlan FTP-n a jelszó olvashatóan megy át a hálózaton.";
+      case CURLE_PEER_FAILED_VERIFICATION:
+      case CURLE_SSL_CACERT_BADFILE:
+      case CURLE_SSL_ISSUER_ERROR:
+        return "A(z) " + address_.host_and_port() + " szerver tanúsítványa nem ellenőrizhető (" +
+               detail + "). A program nem küldi el a jelszót olyan szervernek, amelyről nem "
+               "tudható, hogy valóban az. Ellenőrizd a gép nevét a címben (a tanúsítványban "
+               "szereplő nevet kell írni); ha a tárhely saját hitelesítője adta a tanúsítványt, "
+               "add meg a hitelesítő tanúsítványát (--ca-file).";
+      case CURLE_SSL_CONNECT_ERROR:
+        return "Nem jött létre titkosított kapcsolat a(z) " + address_.host_and_port() +
+               " szerverrel (" + detail + "). Ellenőrizd, hogy a port egy FTPS-t ismerő "
+               "FTP-szerveré.";
+      case CURLE_WEIRD_SERVER_REPLY:
+        return "A(z) " + address_.host_and_port() + " szerver nem FTP-szerverként válaszolt (" +
+               detail + "). Ellenőrizd a címben a protokollt és a portot.";
+      default:
+        return connection_lost_text(address_, detail);
+    }
+  }
+
+  void prepare(const std::string& url) {
+    curl_easy_reset(curl_);
+    error_[0] = '\0';
+    curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error_);
+    curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl_, CURLOPT_USERNAME, address_.user.c_str());
+    curl_easy_setopt(curl_, CURLOPT_PASSWORD, password_.c_str());
+    curl_easy_setopt(curl_, CURLOPT_USE_SSL,
+                     address_.protocol == Protocol::kFtp ? CURLUSESSL_NONE : CURLUSESSL_ALL);
+    // libcurl before 8.9 may lose the end of an FTPS upload over TLS 1.3, and its data
+    // connections then miss the session reuse that vsftpd and others demand. TLS 1.2 it is,
+    // with the certificate verified all the same.
+    curl_easy_setopt(curl_, CURLOPT_SSLVERSION,
+                     static_cast<long>(CURL_SSLVERSION_TLSv1_2) | CURL_SSLVERSION_MAX_TLSv1_2);
+    curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Beside the system's store, which libcurl keeps as its certificate folder.
+    if (!options_.ca_file.empty()) {
+      curl_easy_setopt(curl_, CURLOPT_CAINFO, options_.ca_file.c_str());
+    }
+    curl_easy_setopt(curl_, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+    long timeout = options_.timeout_seconds;
+    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, timeout);
+    curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
+    // A transfer that stalls that long has lost its connection.
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, timeout);
+  }
+
+  // Commands on the server, with absolute paths, so that the current folder does not matter.
+  void command(const std::vector<std::string>& lines) {
+    CurlList commands(lines);
+    prepare(root_url());
+    curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl_, CURLOPT_QUOTE, commands.get());
+    check(curl_easy_perform(curl_));
+  }
+
+  void check(CURLcode result, bool writing = false) {
+    if (result == CURLE_OK) return;
+    long code = 0;
+    curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &code);
+    std::string detail = error_[0] != '\0' ? error_ : curl_easy_strerror(result);
+    // The server's answer first: a transfer it ended is told by its code, whatever libcurl saw.
+    // 452 and 552: no room; 451: the server failed to write, as vsftpd answers a full disk.
+    if (code == 452 || code == 552 || (writing && code == 451)) {
+      throw RemoteFailure(RemoteProblem::kNoSpace, detail);
+    }
+    if (code == 550 || code == 553 || code == 530 || code == 532 ||
+        result == CURLE_REMOTE_ACCESS_DENIED) {
+      throw RemoteFailure(RemoteProblem::kPermission, detail);
+    }
+    if (writing && result == CURLE_SEND_ERROR) {
+      throw RemoteFailure(RemoteProblem::kStoppedTaking, detail);
+    }
+    switch (result) {
+      case CURLE_SEND_ERROR:
+      case CURLE_RECV_ERROR:
+      case CURLE_GOT_NOTHING:
+      case CURLE_PARTIAL_FILE:
+      case CURLE_OPERATION_TIMEDOUT:
+      case CURLE_COULDNT_CONNECT:
+      case CURLE_SSL_CONNECT_ERROR:
+        throw RemoteFailure(RemoteProblem::kConnectionLost, detail);
+      case CURLE_REMOTE_FILE_NOT_FOUND:
+        throw RemoteFailure(RemoteProblem::kNotFound, detail);
+      case CURLE_REMOTE_DISK_FULL:
+        throw RemoteFailure(RemoteProblem::kNoSpace, detail);
+      default:
+        break;
+    }
+    if (code == 421 || code == 426) throw RemoteFailure(RemoteProblem::kConnectionLost, detail);
+    throw RemoteFailure(RemoteProblem::kOther, detail);
+  }
+
+  std::string absolute(const std::string& path) const {
+    if (path == "~") return login_folder_;
+    if (path.starts_with("~/")) {
+      return (login_folder_ == "/" ? "" : login_folder_) + path.substr(1);
+    }
+    return path;
+  }
+
+  std::string root_url() const {
+    std::string host = address_.host.find(':') != std::string::npos ? "[" + address_.host + "]"
+                                                                     : address_.host;
+    return "ftp://" + host + ":" + std::to_string(address_.port) + "/";
+  }
+
+  // The absolute path in a URL: "%2F" makes the first step the server's root.
+  std::string path_url(const std::string& path) {
+    std::string url = root_url() + "%2F";
+    std::string absolute_path = absolute(path);
+    bool first = true;
+    for (size_t i = 1; i <= absolute_path.size();) {
+      size_t slash = absolute_path.find('/', i);
+      if (slash == std::string::npos) slash = absolute_path.size();
+      if (slash > i) {
+        std::string part = absolute_path.substr(i, slash - i);
+        char* escaped = curl_easy_escape(curl_, part.c_str(), static_cast<int>(part.size()));
+        if (!first) url += "/";
+        url += escaped;
+        curl_free(escaped);
+        first = false;
+      }
+      i = slash + 1;
+    }
+    return url;
+  }
+
+  std::string folder_url(const std::string& path) {
+    std::string url = path_url(path);
+    return url.ends_with("%2F") ? url : url + "/";
+  }
+  std::string file_url(const std::string& path) { return path_url(path); }
+
+  SiteAddress address_;
+  ConnectOptions options_;
+  std::string password_;
+  std::string login_folder_ = "/";
+  CURL* curl_ = nullptr;
+  char error_[CURL_ERROR_SIZE] = {};
+};
+
+}  // namespace
+
+SiteConnection connect_ftp(const SiteAddress& address, const ConnectOptions& options) {
+  SiteConnection connection;
+  connection.site = std::make_unique<FtpSite>(address, options);
+  return connection;
+}

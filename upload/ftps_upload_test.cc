@@ -1,0 +1,192 @@
+// The upload against vsftpd with explicit TLS, started by each test on 127.0.0.1
+// (testing/ftps_server.h).
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "testing/ftps_server.h"
+#include "testing/test_account.h"
+#include "testing/upload_test_support.h"
+#include "upload/cover_upload.h"
+#include "upload/upload_texts.h"
+
+namespace {
+
+class FtpsUploadTest : public testing::Test {
+ protected:
+  void start(const FtpsServerOptions& options = {}) {
+    std::string refusal = FtpsServer::refusal();
+    if (!refusal.empty()) GTEST_SKIP() << "vsftpd cannot run here: " << refusal;
+    server_ = std::make_unique<FtpsServer>(dir_.file("server"), options);
+  }
+
+  ConnectOptions options() const {
+    ConnectOptions o;
+    o.password = kTestPassword;
+    o.ca_file = server_->ca_file();
+    o.home = dir_.file("home");
+    o.timeout_seconds = 10;
+    return o;
+  }
+
+  NamedCover cover(const std::string& entry, const std::string& name, const std::string& content) {
+    return write_cover(dir_.file("képek"), entry, name, content);
+  }
+
+  UploadOutcome upload(const std::vector<NamedCover>& covers, bool replace = false,
+                       const std::function<void(const UploadStep&)>& progress = {}) {
+    CoverUpload upload(parse_site_address(server_->address()), covers);
+    upload.prepare(options());
+    return upload.run(replace, progress);
+  }
+
+  std::string failure_of(const ConnectOptions& o, const std::string& address = "") {
+    try {
+      CoverUpload(parse_site_address(address.empty() ? server_->address() : address), {})
+          .prepare(o);
+    } catch (const Failure& failure) {
+      return failure.what();
+    }
+    return "(no failure)";
+  }
+
+  TempDir dir_;
+  std::unique_ptr<FtpsServer> server_;
+};
+
+TEST_F(FtpsUploadTest, UploadsOnceAndKeepsChangedFilesUntilAskedToReplace) {
+  start();
+  if (IsSkipped()) return;
+  std::string large = picture_bytes(600'000, 5);
+  std::vector<NamedCover> covers = {cover("Az ajtó.jpg", "Az ajto - Szabo Magda.jpg", "JPEG"),
+                                    cover("Abigél.png", "Abigel.png", large)};
+  UploadOutcome first = upload(covers);
+  EXPECT_EQ(first.uploaded, (std::vector<std::string>{"Az ajto - Szabo Magda.jpg", "Abigel.png"}));
+  EXPECT_TRUE(first.complete()) << testing::PrintToString(first.failures) << server_->log();
+  EXPECT_EQ(names_in(server_->covers()),
+            (std::set<std::string>{"Az ajto - Szabo Magda.jpg", "Abigel.png"}));
+  EXPECT_TRUE(read_file(server_->covers() + "/Abigel.png") == large);
+  struct stat st;
+  ASSERT_EQ(::stat((server_->covers() + "/Abigel.png").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+
+  UploadOutcome second = upload(covers);
+  EXPECT_EQ(upload_summary_text(second),
+            "Nem kellett semmit feltölteni: mind a(z) 2 borítókép fent van már.");
+
+  std::vector<NamedCover> changed = {covers[0], cover("Abigél.png", "Abigel.png", "új")};
+  UploadOutcome kept = upload(changed);
+  EXPECT_EQ(kept.kept_changed, std::vector<std::string>{"Abigel.png"});
+  EXPECT_TRUE(read_file(server_->covers() + "/Abigel.png") == large);
+  UploadOutcome replaced = upload(changed, true);
+  EXPECT_EQ(replaced.replaced, std::vector<std::string>{"Abigel.png"});
+  EXPECT_EQ(read_file(server_->covers() + "/Abigel.png"), "új");
+  EXPECT_EQ(names_in(server_->covers()),
+            (std::set<std::string>{"Az ajto - Szabo Magda.jpg", "Abigel.png"}));
+}
+
+TEST_F(FtpsUploadTest, RefusesAServerItCannotVerifyAndAWrongPassword) {
+  start();
+  if (IsSkipped()) return;
+  ConnectOptions unverified = options();
+  unverified.ca_file.clear();
+  std::string message = failure_of(unverified);
+  EXPECT_TRUE(message.starts_with("A(z) 127.0.0.1:" + std::to_string(server_->port()) +
+                                  " szerver tanúsítványa nem ellenőrizhető"))
+      << message;
+
+  ConnectOptions wrong = options();
+  wrong.password = "rossz jelszó";
+  message = failure_of(wrong);
+  EXPECT_EQ(message, "A(z) 127.0.0.1:" + std::to_string(server_->port()) +
+                         " szerver nem engedett be 'konyvtaros' felhasználóként (jelszóval). "
+                         "Ellenőrizd a felhasználónevet és a jelszót.");
+  EXPECT_EQ(server_->log().find("rossz"), std::string::npos);
+}
+
+// Plain FTP sends the password readable: only on request, and then it works.
+TEST_F(FtpsUploadTest, PlainFtpOnlyWhenAllowed) {
+  start({.tls = false});
+  if (IsSkipped()) return;
+  std::string message = failure_of(options());
+  EXPECT_TRUE(message.starts_with("A titkosítatlan FTP (ftp://) a jelszót és a képeket bárki "
+                                  "számára olvashatóan küldi át"))
+      << message;
+  // The secure address is refused by a server that cannot encrypt.
+  std::string ftps = server_->address();
+  ftps.replace(0, 3, "ftps");
+  message = failure_of(options(), ftps);
+  EXPECT_NE(message.find("nem ismeri a titkosított kapcsolatot"), std::string::npos) << message;
+
+  ConnectOptions allowed = options();
+  allowed.allow_plain_ftp = true;
+  CoverUpload upload(parse_site_address(server_->address()), {cover("a.jpg", "a.jpg", "a")});
+  upload.prepare(allowed);
+  EXPECT_TRUE(upload.run(false, {}).complete());
+  EXPECT_EQ(read_file(server_->covers() + "/a.jpg"), "a");
+}
+
+TEST_F(FtpsUploadTest, AReadOnlyFolderIsTold) {
+  start({.read_only = true});
+  if (IsSkipped()) return;
+  std::filesystem::create_directories(server_->covers());
+  UploadOutcome outcome = upload({cover("a.jpg", "a.jpg", "a")});
+  ASSERT_EQ(outcome.failures.size(), 1u);
+  EXPECT_TRUE(outcome.failures[0].starts_with(
+      "'a.jpg' nem tölthető fel: a szerver nem engedi az írást a(z) /public_html/components/"
+      "com_booklibrary/covers mappába (hozzáférés megtagadva"))
+      << outcome.failures[0];
+  EXPECT_TRUE(names_in(server_->covers()).empty());
+}
+
+TEST_F(FtpsUploadTest, AFullDiskIsToldAndNoPartOfAPictureTakesItsName) {
+  start({.covers_disk = 256 * 1024});
+  if (IsSkipped()) return;
+  std::vector<NamedCover> covers = {cover("kicsi.jpg", "kicsi.jpg", picture_bytes(50'000, 6)),
+                                    cover("nagy.jpg", "nagy.jpg", picture_bytes(400'000, 7))};
+  UploadOutcome outcome = upload(covers);
+  EXPECT_EQ(outcome.uploaded, std::vector<std::string>{"kicsi.jpg"});
+  ASSERT_EQ(outcome.failures.size(), 1u);
+  // Whether libcurl reads the server's "451" before the data connection breaks is a race: the
+  // text is the one of a full disk or the one that names both causes.
+  EXPECT_TRUE(outcome.failures[0].starts_with("'nagy.jpg' nem tölthető fel: a sz"))
+      << outcome.failures[0];
+  EXPECT_NE(outcome.failures[0].find("elfogyott a hely"), std::string::npos) << outcome.failures[0];
+  CoverUpload again(parse_site_address(server_->address()), covers);
+  const UploadPlan& after = again.prepare(options());
+  EXPECT_EQ(after.already_there.size(), 1u);
+  EXPECT_EQ(after.missing.size(), 1u);
+  EXPECT_TRUE(after.leftovers.empty()) << "the half-written file was not removed";
+}
+
+TEST_F(FtpsUploadTest, ACutConnectionLeavesNoPartUnderTheNameAndTheNextRunCleansUp) {
+  start();
+  if (IsSkipped()) return;
+  std::vector<NamedCover> covers = {
+      cover("elso.jpg", "elso.jpg", "első"),
+      cover("masodik.jpg", "masodik.jpg", picture_bytes(3'000'000, 8))};
+  bool cut = false;
+  UploadOutcome outcome = upload(covers, false, [&](const UploadStep& step) {
+    if (!cut && step.number == 2 && step.sent > 300'000) {
+      server_->kill_sessions();
+      cut = true;
+    }
+  });
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(outcome.uploaded, std::vector<std::string>{"elso.jpg"});
+  ASSERT_EQ(outcome.failures.size(), 1u);
+  // Either the connection is seen lost, or the data connection broke first, which over FTP can
+  // also be a full disk: the text then names both.
+  EXPECT_NE(outcome.failures[0].find("egszakadt a kapcsolat"), std::string::npos)
+      << outcome.failures[0];
+  EXPECT_EQ(names_in(server_->covers()).count("masodik.jpg"), 0u);
+
+  UploadOutcome again = upload(covers);
+  EXPECT_EQ(again.uploaded, std::vector<std::string>{"masodik.jpg"});
+  EXPECT_EQ(names_in(server_->covers()), (std::set<std::string>{"elso.jpg", "masodik.jpg"}));
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#include "upload/sftp_site.h"
+
+#include <fcntl.h>
+#include <libssh/sftp.h>
+#include <sys/time.h>
+
+#include <memory>
+#include <vector>
+
+#include "upload/local_picture.h"
+#include "upload/ssh_login.h"
+#include "upload/upload_plan.h"
+
+namespace {
+
+// Every server takes writes of this size; larger ones gain little for pictures.
+constexpr size_t kWriteSize = 32 * 1024;
+
+// SFTP resolves a relative path against the login folder.
+std::string sftp_path(const std::string& path) {
+  if (path == "~") return ".";
+  if (path.starts_with("~/")) return path.substr(2);
+  return path;
+}
+
+struct AttributesFree {
+  void operator()(sftp_attributes attributes) const { sftp_attributes_free(attributes); }
+};
+using Attributes = std::unique_ptr<sftp_attributes_struct, AttributesFree>;
+
+class SftpSite : public RemoteSite {
+ public:
+  SftpSite(const SiteAddress& address, const ConnectOptions& options) : login_(address, options) {
+    sftp_ = sftp_new(login_.session());
+    if (sftp_ == nullptr || sftp_init(sftp_) != SSH_OK) {
+      std::string detail = ssh_get_error(login_.session());
+      if (sftp_ != nullptr) sftp_free(sftp_);
+      throw Failure("A(z) " + address.host_and_port() + " szerver nem nyitott SFTP-kapcsolatot (" +
+                    detail + "). Lehet, hogy a tárhely csak parancssori SSH-t vagy csak FTPS-t ad; "
+                    "kérdezd meg az üzemeltetőt.");
+    }
+  }
+  ~SftpSite() override { sftp_free(sftp_); }
+
+  const SshLogin& login() const { return login_; }
+
+  bool is_folder(const std::string& path) override {
+    Attributes attributes(sftp_stat(sftp_, sftp_path(path).c_str()));
+    if (!attributes) {
+      if (is_missing()) return false;
+      fail();
+    }
+    return attributes->type == SSH_FILEXFER_TYPE_DIRECTORY;
+  }
+
+  std::optional<std::vector<RemoteEntry>> list(const std::string& folder) override {
+    sftp_dir dir = sftp_opendir(sftp_, sftp_path(folder).c_str());
+    if (dir == nullptr) {
+      if (is_missing()) return std::nullopt;
+      fail();
+    }
+    std::vector<RemoteEntry> entries;
+    while (Attributes attributes{sftp_readdir(sftp_, dir)}) {
+      std::string name = attributes->name ? attributes->name : "";
+      if (name == "." || name == "..") continue;
+      entries.push_back(entry_of(name, *attributes));
+    }
+    bool complete = sftp_dir_eof(dir);
+    sftp_closedir(dir);
+    if (!complete) fail();
+    return entries;
+  }
+
+  std::optional<RemoteEntry> stat(const std::string& path) override {
+    Attributes attributes(sftp_stat(sftp_, sftp_path(path).c_str()));
+    if (!attributes) {
+      if (is_missing()) return std::nullopt;
+      fail();
+    }
+    return entry_of(path.substr(path.rfind('/') + 1), *attributes);
+  }
+
+  void make_folder(const std::string& path) override {
+    if (sftp_mkdir(sftp_, sftp_path(path).c_str(), 0755) != 0) fail();
+  }
+
+  void put(LocalPicture& picture, const std::string& path,
+           const std::function<void(uint64_t)>& sent) override {
+    sftp_file file = sftp_open(sftp_, sftp_path(path).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (file == nullptr) fail();
+    std::vector<char> buffer(kWriteSize);
+    uint64_t total = 0;
+    try {
+      for (size_t got; (got = picture.read(buffer.data(), buffer.size())) > 0;) {
+        for (size_t written = 0; written < got;) {
+          ssize_t n = sftp_write(file, buffer.data() + written, got - written);
+          // Where SFTP has no word for a full disk, the server answers a plain failure.
+          if (n <= 0) fail(RemoteProblem::kNoSpace);
+          written += static_cast<size_t>(n);
+        }
+        total += got;
+        sent(total);
+      }
+    } catch (...) {
+      sftp_close(file);
+      throw;
+    }
+    if (sftp_close(file) != SSH_OK) fail(RemoteProblem::kNoSpace);
+  }
+
+  void set_modified(const std::string& path, int64_t modified) override {
+    timeval times[2] = {{static_cast<time_t>(modified), 0}, {static_cast<time_t>(modified), 0}};
+    if (sftp_utimes(sftp_, sftp_path(path).c_str(), times) != 0) fail();
+  }
+
+  // SFTP's rename never replaces on OpenSSH, and libssh does not speak its posix-rename: the old
+  // file steps aside under a temporary name first, and goes once the new one has its name. Should
+  // the connection drop in between, the next upload finds the name free and the old file among
+  // the leftovers.
+  void rename_over(const std::string& from, const std::string& to) override {
+    if (sftp_rename(sftp_, sftp_path(from).c_str(), sftp_path(to).c_str()) == 0) return;
+    if (!connected() || !stat(to)) fail();
+    size_t slash = to.rfind('/');
+    std::string aside = remote_path(to.substr(0, slash), temporary_name(to.substr(slash + 1)));
+    if (sftp_rename(sftp_, sftp_path(to).c_str(), sftp_path(aside).c_str()) != 0) fail();
+    if (sftp_rename(sftp_, sftp_path(from).c_str(), sftp_path(to).c_str()) != 0) {
+      RemoteFailure failure = failure_now();
+      sftp_rename(sftp_, sftp_path(aside).c_str(), sftp_path(to).c_str());
+      throw failure;
+    }
+    sftp_unlink(sftp_, sftp_path(aside).c_str());
+  }
+
+  void remove(const std::string& path) override {
+    if (sftp_unlink(sftp_, sftp_path(path).c_str()) != 0) fail();
+  }
+
+  bool keeps_modification_times() const override { return true; }
+
+ private:
+  static RemoteEntry entry_of(const std::string& name, const sftp_attributes_struct& attributes) {
+    RemoteEntry entry;
+    entry.name = name;
+    entry.regular = attributes.type == SSH_FILEXFER_TYPE_REGULAR;
+    entry.size = attributes.size;
+    if (attributes.flags & SSH_FILEXFER_ATTR_ACMODTIME) entry.modified = attributes.mtime;
+    return entry;
+  }
+
+  bool is_missing() {
+    int error = sftp_get_error(sftp_);
+    return connected() && (error == SSH_FX_NO_SUCH_FILE || error == SSH_FX_NO_SUCH_PATH);
+  }
+
+  bool connected() { return ssh_is_connected(login_.session()) != 0; }
+
+  [[noreturn]] void fail(RemoteProblem on_failure = RemoteProblem::kOther) {
+    throw failure_now(on_failure);
+  }
+
+  // What the last failed call means, from SFTP's status and the session's state.
+  RemoteFailure failure_now(RemoteProblem on_failure = RemoteProblem::kOther) {
+    int error = sftp_get_error(sftp_);
+    std::string detail = ssh_get_error(login_.session());
+    if (!connected() || error == SSH_FX_CONNECTION_LOST || error == SSH_FX_NO_CONNECTION ||
+        (error == SSH_FX_OK && ssh_get_error_code(login_.session()) == SSH_FATAL)) {
+      return RemoteFailure(RemoteProblem::kConnectionLost, detail);
+    }
+    switch (error) {
+      case SSH_FX_PERMISSION_DENIED:
+      case SSH_FX_WRITE_PROTECT:
+        return RemoteFailure(RemoteProblem::kPermission, detail);
+      case SSH_FX_NO_SUCH_FILE:
+      case SSH_FX_NO_SUCH_PATH:
+        return RemoteFailure(RemoteProblem::kNotFound, detail);
+      case SSH_FX_FAILURE:
+        return RemoteFailure(on_failure, detail);
+      default:
+        return RemoteFailure(RemoteProblem::kOther, detail);
+    }
+  }
+
+  SshLogin login_;
+  sftp_session sftp_ = nullptr;
+};
+
+}  // namespace
+
+SiteConnection connect_sftp(const SiteAddress& address, const ConnectOptions& options) {
+  auto site = std::make_unique<SftpSite>(address, options);
+  SiteConnection connection;
+  connection.added_host_key = site->login().added_host_key();
+  connection.known_hosts_file = site->login().known_hosts_file();
+  connection.site = std::move(site);
+  return connection;
+}

@@ -1,0 +1,309 @@
+// The upload against OpenSSH's own server, started by each test on 127.0.0.1
+// (testing/sftp_server.h).
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "testing/sftp_server.h"
+#include "testing/test_account.h"
+#include "testing/upload_test_support.h"
+#include "upload/cover_upload.h"
+#include "upload/upload_texts.h"
+
+namespace {
+
+class SftpUploadTest : public testing::Test {
+ protected:
+  // The client reads nothing of the real user: its keys and known_hosts are the test's.
+  static void SetUpTestSuite() { ::unsetenv("SSH_AUTH_SOCK"); }
+
+  void start(const SftpServerOptions& options = {}) {
+    std::string refusal = SftpServer::refusal(options);
+    if (!refusal.empty()) GTEST_SKIP() << "sshd cannot run here: " << refusal;
+    server_ = std::make_unique<SftpServer>(dir_.file("server"), options);
+  }
+
+  ConnectOptions options() const {
+    ConnectOptions o;
+    o.home = server_->client_home();
+    o.timeout_seconds = 10;
+    return o;
+  }
+
+  NamedCover cover(const std::string& entry, const std::string& name, const std::string& content) {
+    return write_cover(dir_.file("képek"), entry, name, content);
+  }
+
+  UploadOutcome upload(const std::vector<NamedCover>& covers, bool replace = false,
+                       const std::function<void(const UploadStep&)>& progress = {}) {
+    CoverUpload upload(parse_site_address(server_->address()), covers);
+    upload.prepare(options());
+    return upload.run(replace, progress);
+  }
+
+  UploadPlan plan(const std::vector<NamedCover>& covers) {
+    CoverUpload upload(parse_site_address(server_->address()), covers);
+    return upload.prepare(options());
+  }
+
+  std::string failure_of(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const Failure& failure) {
+      return failure.what();
+    }
+    return "(no failure)";
+  }
+
+  TempDir dir_;
+  std::unique_ptr<SftpServer> server_;
+};
+
+// A first upload sends every cover, a second sends nothing, a changed picture is a conflict that
+// only a request to replace replaces, and no temporary file is left in the folder.
+TEST_F(SftpUploadTest, UploadsOnceAndKeepsChangedFilesUntilAskedToReplace) {
+  start();
+  if (IsSkipped()) return;
+  server_->trust_host_key();
+  std::string large = picture_bytes(700'000, 1);
+  std::vector<NamedCover> covers = {cover("Az ajtó.jpg", "Az ajto.jpg", "JPEG ajtó"),
+                                    cover("Abigél.png", "Abigel.png", large)};
+
+  std::vector<std::string> steps;
+  UploadOutcome first = upload(covers, false, [&](const UploadStep& step) {
+    if (step.sent == step.size) steps.push_back(upload_step_text(step));
+  });
+  EXPECT_EQ(first.uploaded, (std::vector<std::string>{"Az ajto.jpg", "Abigel.png"}));
+  EXPECT_TRUE(first.complete()) << testing::PrintToString(first.failures);
+  EXPECT_EQ(steps, (std::vector<std::string>{"[1/2] Az ajto.jpg 100%", "[2/2] Abigel.png 100%"}));
+  EXPECT_EQ(upload_summary_text(first),
+            "Feltöltve: 2, már fent volt: 0, lecserélve: 0, sikertelen: 0.");
+  EXPECT_EQ(names_in(server_->covers()), (std::set<std::string>{"Az ajto.jpg", "Abigel.png"}));
+  EXPECT_TRUE(read_file(server_->covers() + "/Abigel.png") == large);
+  struct stat st;
+  ASSERT_EQ(::stat((server_->covers() + "/Abigel.png").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  EXPECT_EQ(st.st_mtim.tv_sec, covers[1].modified);
+
+  UploadOutcome second = upload(covers);
+  EXPECT_TRUE(second.uploaded.empty());
+  EXPECT_EQ(second.already_there, 2u);
+  EXPECT_EQ(upload_summary_text(second),
+            "Nem kellett semmit feltölteni: mind a(z) 2 borítókép fent van már.");
+
+  std::vector<NamedCover> changed = {covers[0], cover("Abigél.png", "Abigel.png", "új borító")};
+  UploadPlan conflict = plan(changed);
+  ASSERT_EQ(conflict.changed.size(), 1u);
+  EXPECT_EQ(conflict.changed[0].cover.name, "Abigel.png");
+  EXPECT_NE(upload_plan_text(parse_site_address(server_->address()), conflict)
+                .find("\nEltér: 'Abigel.png': a szerveren 700000 bájt, "),
+            std::string::npos);
+  UploadOutcome kept = upload(changed);
+  EXPECT_EQ(kept.kept_changed, std::vector<std::string>{"Abigel.png"});
+  EXPECT_FALSE(kept.complete());
+  EXPECT_TRUE(read_file(server_->covers() + "/Abigel.png") == large);
+  UploadOutcome replaced = upload(changed, true);
+  EXPECT_EQ(replaced.replaced, std::vector<std::string>{"Abigel.png"});
+  EXPECT_TRUE(read_file(server_->covers() + "/Abigel.png") == "új borító")
+      << testing::PrintToString(replaced.failures);
+  EXPECT_EQ(names_in(server_->covers()), (std::set<std::string>{"Az ajto.jpg", "Abigel.png"}));
+}
+
+TEST_F(SftpUploadTest, AnUnknownHostKeyIsTakenOnlyWhenAccepted) {
+  start();
+  if (IsSkipped()) return;
+  std::vector<NamedCover> covers = {cover("a.jpg", "a.jpg", "a")};
+  ConnectOptions refused = options();
+  try {
+    CoverUpload(parse_site_address(server_->address()), covers).prepare(refused);
+    FAIL() << "an unknown key was taken";
+  } catch (const UnknownHostKey& unknown) {
+    EXPECT_EQ(unknown.fingerprint(), server_->host_key_fingerprint());
+    EXPECT_NE(std::string(unknown.what()).find(server_->host_key_fingerprint()), std::string::npos);
+  }
+  EXPECT_FALSE(std::filesystem::exists(server_->known_hosts()));
+  EXPECT_FALSE(std::filesystem::exists(server_->covers()));
+
+  // A confirmed key that is not the server's is no acceptance.
+  ConnectOptions other = options();
+  other.confirmed_host_key = "SHA256:AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA";
+  EXPECT_THROW(CoverUpload(parse_site_address(server_->address()), covers).prepare(other),
+               UnknownHostKey);
+
+  ConnectOptions confirmed = options();
+  confirmed.confirmed_host_key = server_->host_key_fingerprint();
+  CoverUpload accepted(parse_site_address(server_->address()), covers);
+  accepted.prepare(confirmed);
+  EXPECT_EQ(accepted.connection().added_host_key, server_->host_key_fingerprint());
+  std::string known_name = "[127.0.0.1]:" + std::to_string(server_->port());
+  EXPECT_NE(read_file(server_->known_hosts()).find(known_name), std::string::npos);
+  // From now on the key is known.
+  EXPECT_TRUE(upload(covers).complete());
+}
+
+TEST_F(SftpUploadTest, AChangedHostKeyIsRefusedWhateverTheOptions) {
+  start();
+  if (IsSkipped()) return;
+  server_->trust_another_key();
+  std::string known_hosts = read_file(server_->known_hosts());
+  ConnectOptions accepting = options();
+  accepting.accept_new_host_key = true;
+  accepting.confirmed_host_key = server_->host_key_fingerprint();
+  std::string message = failure_of([&] {
+    CoverUpload(parse_site_address(server_->address()), {}).prepare(accepting);
+  });
+  EXPECT_TRUE(message.starts_with("FIGYELEM: a(z) 127.0.0.1:" + std::to_string(server_->port()) +
+                                  " szerver gépkulcsa megváltozott!"))
+      << message;
+  EXPECT_NE(message.find(server_->host_key_fingerprint()), std::string::npos) << message;
+  EXPECT_EQ(read_file(server_->known_hosts()), known_hosts);
+}
+
+// A password user, with and without the right password; the password never shows.
+TEST_F(SftpUploadTest, LogsInWithAPasswordAndSaysWhenItIsWrong) {
+  start({.password_user = true});
+  if (IsSkipped()) return;
+  server_->trust_host_key();
+  server_->remove_client_key();
+  SiteAddress address = parse_site_address(server_->address(kTestUser));
+  std::vector<NamedCover> covers = {cover("a.jpg", "a.jpg", "a")};
+
+  ConnectOptions wrong = options();
+  wrong.password = "rossz jelszó";
+  std::string message = failure_of([&] { CoverUpload(address, covers).prepare(wrong); });
+  EXPECT_EQ(message, "A(z) 127.0.0.1:" + std::to_string(server_->port()) +
+                         " szerver nem engedett be 'konyvtaros' felhasználóként (SSH-kulccsal és "
+                         "jelszóval). Ellenőrizd a felhasználónevet és a jelszót.");
+  EXPECT_EQ(message.find("rossz"), std::string::npos);
+
+  ConnectOptions none = options();
+  message = failure_of([&] { CoverUpload(address, covers).prepare(none); });
+  EXPECT_NE(message.find("Add meg a jelszót"), std::string::npos) << message;
+
+  // Asked only when the keys did not do.
+  ConnectOptions asking = options();
+  int asked = 0;
+  asking.ask_password = [&] {
+    ++asked;
+    return std::string(kTestPassword);
+  };
+  CoverUpload upload(address, covers);
+  upload.prepare(asking);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(upload.run(false, {}).complete());
+  EXPECT_EQ(read_file(server_->covers() + "/a.jpg"), "a");
+}
+
+TEST_F(SftpUploadTest, AReadOnlyFolderIsToldAndLeftAsItWas) {
+  start({.read_only = true});
+  if (IsSkipped()) return;
+  server_->trust_host_key();
+  std::vector<NamedCover> covers = {cover("a.jpg", "a.jpg", "a"), cover("b.jpg", "b.jpg", "b")};
+  // The covers folder is missing: it cannot be made.
+  UploadOutcome no_folder = upload(covers);
+  ASSERT_EQ(no_folder.failures.size(), 1u);
+  EXPECT_TRUE(no_folder.failures[0].starts_with(
+      "A szerver nem engedi létrehozni a(z) " + server_->covers() +
+      " mappát (hozzáférés megtagadva"))
+      << no_folder.failures[0];
+  EXPECT_EQ(no_folder.left_out, 2u);
+  // It is there but takes no file.
+  std::filesystem::create_directories(server_->covers());
+  UploadOutcome no_file = upload(covers);
+  ASSERT_EQ(no_file.failures.size(), 1u);
+  EXPECT_TRUE(no_file.failures[0].starts_with(
+      "'a.jpg' nem tölthető fel: a szerver nem engedi az írást a(z) " + server_->covers() +
+      " mappába (hozzáférés megtagadva"))
+      << no_file.failures[0];
+  EXPECT_EQ(no_file.left_out, 1u);
+  EXPECT_EQ(upload_summary_text(no_file),
+            "Feltöltve: 0, már fent volt: 0, lecserélve: 0, sikertelen: 1.\n"
+            "A feltöltés a hiba miatt leállt: 1 kép maradt el; egy újabb feltöltés ezeket "
+            "küldi el.");
+  EXPECT_TRUE(names_in(server_->covers()).empty());
+}
+
+// The server's covers folder is a small file system of its own: the second picture fills it.
+TEST_F(SftpUploadTest, AFullDiskIsToldAndNoPartOfAPictureTakesItsName) {
+  start({.covers_disk = 256 * 1024});
+  if (IsSkipped()) return;
+  server_->trust_host_key();
+  std::vector<NamedCover> covers = {cover("kicsi.jpg", "kicsi.jpg", picture_bytes(50'000, 2)),
+                                    cover("nagy.jpg", "nagy.jpg", picture_bytes(400'000, 3))};
+  UploadOutcome outcome = upload(covers);
+  EXPECT_EQ(outcome.uploaded, std::vector<std::string>{"kicsi.jpg"});
+  ASSERT_EQ(outcome.failures.size(), 1u);
+  EXPECT_TRUE(outcome.failures[0].starts_with(
+      "'nagy.jpg' nem tölthető fel: a szerveren elfogyott a hely, vagy betelt a tárhely kvótája"))
+      << outcome.failures[0];
+  // The small disk is seen only by the server: ask it what the folder holds.
+  UploadPlan after = plan(covers);
+  EXPECT_EQ(after.already_there.size(), 1u);
+  EXPECT_EQ(after.missing.size(), 1u);
+  EXPECT_TRUE(after.leftovers.empty()) << "the half-written file was not removed";
+}
+
+// The server's side of the connection ends while the second picture is on its way.
+TEST_F(SftpUploadTest, ACutConnectionLeavesNoPartUnderTheNameAndTheNextRunCleansUp) {
+  start();
+  if (IsSkipped()) return;
+  server_->trust_host_key();
+  std::vector<NamedCover> covers = {
+      cover("elso.jpg", "elso.jpg", "első"),
+      cover("masodik.jpg", "masodik.jpg", picture_bytes(1'500'000, 4)),
+      cover("harmadik.jpg", "harmadik.jpg", "harmadik")};
+  bool cut = false;
+  UploadOutcome outcome = upload(covers, false, [&](const UploadStep& step) {
+    if (!cut && step.number == 2 && step.sent > 300'000) {
+      server_->kill_sessions();
+      cut = true;
+    }
+  });
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(outcome.uploaded, std::vector<std::string>{"elso.jpg"});
+  ASSERT_EQ(outcome.failures.size(), 1u);
+  EXPECT_TRUE(outcome.failures[0].starts_with(
+      "Megszakadt a kapcsolat a szerverrel 'masodik.jpg' feltöltése közben"))
+      << outcome.failures[0];
+  EXPECT_EQ(outcome.left_out, 1u);
+  std::set<std::string> names = names_in(server_->covers());
+  EXPECT_EQ(names.count("masodik.jpg"), 0u);
+  ASSERT_EQ(names.size(), 2u) << "the partial file should wait under its temporary name";
+
+  UploadPlan next = plan(covers);
+  EXPECT_EQ(next.leftovers.size(), 1u);
+  UploadOutcome again = upload(covers);
+  EXPECT_EQ(again.uploaded, (std::vector<std::string>{"masodik.jpg", "harmadik.jpg"}));
+  EXPECT_EQ(names_in(server_->covers()),
+            (std::set<std::string>{"elso.jpg", "masodik.jpg", "harmadik.jpg"}));
+  EXPECT_TRUE(read_file(server_->covers() + "/masodik.jpg") == picture_bytes(1'500'000, 4));
+}
+
+TEST_F(SftpUploadTest, WrongPlacesAreNamed) {
+  start();
+  if (IsSkipped()) return;
+  server_->trust_host_key();
+  auto prepare_at = [&](const std::string& address) {
+    return failure_of([&] { CoverUpload(parse_site_address(address), {}).prepare(options()); });
+  };
+  std::string base = "sftp://root@127.0.0.1:" + std::to_string(server_->port());
+  std::string no_root = prepare_at(base + server_->site_root() + "/nincs");
+  EXPECT_TRUE(no_root.starts_with("A(z) " + server_->site_root() + "/nincs mappa nem létezik"))
+      << no_root;
+  std::string no_joomla = prepare_at(base + server_->site_root() + "/components");
+  EXPECT_TRUE(no_joomla.starts_with("A(z) " + server_->site_root() +
+                                    "/components mappában nincs components/com_booklibrary mappa"))
+      << no_joomla;
+  int closed_port = free_local_port();
+  std::string refused = prepare_at("sftp://root@127.0.0.1:" + std::to_string(closed_port) + "/x");
+  EXPECT_EQ(refused, "A(z) 127.0.0.1 gép a(z) " + std::to_string(closed_port) +
+                         ". porton nem fogad kapcsolatot (elutasította). Ellenőrizd a címben a gép "
+                         "nevét és a portot; SFTP-hez általában a 22-es port kell, ha a tárhely "
+                         "mást nem ad meg.");
+}
+
+}  // namespace

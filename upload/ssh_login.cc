@@ -1,0 +1,209 @@
+#include "upload/ssh_login.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "base/failure.h"
+#include "upload/connection_texts.h"
+#include "upload/tcp_connect.h"
+
+namespace {
+
+std::string home_folder(const ConnectOptions& options) {
+  if (!options.home.empty()) return options.home;
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr) return entry->pw_dir;
+  return ".";
+}
+
+// How known_hosts and ssh-keygen -R name the server.
+std::string known_hosts_name(const SiteAddress& address) {
+  if (address.port == 22) return address.host;
+  return "[" + address.host + "]:" + std::to_string(address.port);
+}
+
+class ServerKey {
+ public:
+  explicit ServerKey(ssh_session session) {
+    if (ssh_get_server_publickey(session, &key_) != SSH_OK) key_ = nullptr;
+  }
+  ~ServerKey() { ssh_key_free(key_); }
+  ServerKey(const ServerKey&) = delete;
+  ServerKey& operator=(const ServerKey&) = delete;
+  ssh_key get() const { return key_; }
+  std::string type() const { return key_ ? ssh_key_type_to_char(ssh_key_type(key_)) : "?"; }
+
+ private:
+  ssh_key key_ = nullptr;
+};
+
+}  // namespace
+
+std::string ssh_key_fingerprint(ssh_key key) {
+  unsigned char* hash = nullptr;
+  size_t length = 0;
+  if (ssh_get_publickey_hash(key, SSH_PUBLICKEY_HASH_SHA256, &hash, &length) != 0) return "";
+  char* text = ssh_get_fingerprint_hash(SSH_PUBLICKEY_HASH_SHA256, hash, length);
+  ssh_clean_pubkey_hash(&hash);
+  if (text == nullptr) return "";
+  std::string fingerprint = text;
+  ssh_string_free_char(text);
+  return fingerprint;
+}
+
+SshLogin::SshLogin(const SiteAddress& address, const ConnectOptions& options)
+    : address_(address) {
+  std::string ssh_folder = home_folder(options) + "/.ssh";
+  known_hosts_ = ssh_folder + "/known_hosts";
+  int fd = tcp_connect(address, options.timeout_seconds);
+  session_ = ssh_new();
+  if (session_ == nullptr) {
+    ::close(fd);
+    throw Failure("Az SSH-kapcsolat nem hozható létre: elfogyott a memória.");
+  }
+  long timeout = options.timeout_seconds;
+  int port = address.port;
+  // The user's ssh_config is not read: the host, port and user are the address's, the keys the
+  // usual ones, and nothing there can turn the checks below off.
+  bool no_config = false;
+  ssh_options_set(session_, SSH_OPTIONS_PROCESS_CONFIG, &no_config);
+  ssh_options_set(session_, SSH_OPTIONS_HOST, address.host.c_str());
+  ssh_options_set(session_, SSH_OPTIONS_PORT, &port);
+  ssh_options_set(session_, SSH_OPTIONS_USER, address.user.c_str());
+  ssh_options_set(session_, SSH_OPTIONS_TIMEOUT, &timeout);
+  ssh_options_set(session_, SSH_OPTIONS_SSH_DIR, ssh_folder.c_str());
+  ssh_options_set(session_, SSH_OPTIONS_KNOWNHOSTS, known_hosts_.c_str());
+  // From here the session owns the socket and closes it.
+  socket_t socket = fd;
+  ssh_options_set(session_, SSH_OPTIONS_FD, &socket);
+  try {
+    if (ssh_connect(session_) != SSH_OK) {
+      throw Failure("Nem jött létre SSH-kapcsolat a(z) " + address.host_and_port() +
+                    " szerverrel (" + ssh_get_error(session_) +
+                    "). Ellenőrizd, hogy a címben megadott port egy SSH-szerveré: SFTP-hez az "
+                    "kell.");
+    }
+    check_host_key(options);
+    log_in(options);
+  } catch (...) {
+    ssh_disconnect(session_);
+    ssh_free(session_);
+    throw;
+  }
+}
+
+SshLogin::~SshLogin() {
+  ssh_disconnect(session_);
+  ssh_free(session_);
+}
+
+void SshLogin::check_host_key(const ConnectOptions& options) {
+  ServerKey key(session_);
+  if (key.get() == nullptr) {
+    throw Failure("A(z) " + address_.host_and_port() + " szerver nem mutatott gépkulcsot.");
+  }
+  std::string fingerprint = ssh_key_fingerprint(key.get());
+  std::string shown = fingerprint + " (" + key.type() + ")";
+  switch (ssh_session_is_known_server(session_)) {
+    case SSH_KNOWN_HOSTS_OK:
+      return;
+    case SSH_KNOWN_HOSTS_CHANGED:
+    case SSH_KNOWN_HOSTS_OTHER:
+      throw Failure(
+          "FIGYELEM: a(z) " + address_.host_and_port() + " szerver gépkulcsa megváltozott!\n"
+          "A known_hosts fájlban (" + known_hosts_ + ") más kulcs áll ennél a szervernél, mint "
+          "amit most mutat: " + shown + ".\n"
+          "Lehet, hogy valaki a szerver és e gép közé ékelődött, hogy ellopja a jelszót; az is "
+          "lehet, hogy a tárhely kulcsot cserélt. A program nem csatlakozik, és ezt a kulcsot nem "
+          "fogadja el. Kérdezd meg a tárhely üzemeltetőjét a szerver kulcsáról; ha a csere "
+          "valódi, töröld a régit (ssh-keygen -R '" + known_hosts_name(address_) + "' -f '" +
+          known_hosts_ + "'), majd próbáld újra.");
+    case SSH_KNOWN_HOSTS_UNKNOWN:
+    case SSH_KNOWN_HOSTS_NOT_FOUND:
+      break;
+    case SSH_KNOWN_HOSTS_ERROR:
+      throw Failure("A known_hosts fájl nem olvasható: " + known_hosts_ + " (" +
+                    ssh_get_error(session_) + ").");
+  }
+  if (!options.accept_new_host_key && options.confirmed_host_key != fingerprint) {
+    throw UnknownHostKey(
+        "A(z) " + address_.host_and_port() + " szerver gépkulcsa még ismeretlen ezen a gépen "
+        "(nincs a known_hosts fájlban).\nA kulcs ujjlenyomata: " + shown + "\n"
+        "Hasonlítsd össze azzal, amit a tárhely üzemeltetője ad meg, és csak akkor fogadd el, ha "
+        "egyezik.",
+        fingerprint);
+  }
+  std::string folder = known_hosts_.substr(0, known_hosts_.rfind('/'));
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    throw Failure("A gépkulcs nem írható a known_hosts fájlba: a(z) " + folder +
+                  " mappa nem hozható létre.");
+  }
+  if (ssh_session_update_known_hosts(session_) != SSH_OK) {
+    throw Failure("A gépkulcs nem írható a known_hosts fájlba: " + known_hosts_ + " (" +
+                  ssh_get_error(session_) + ").");
+  }
+  added_host_key_ = fingerprint;
+}
+
+void SshLogin::log_in(const ConnectOptions& options) {
+  int result = ssh_userauth_none(session_, nullptr);
+  if (result == SSH_AUTH_SUCCESS) return;
+  if (result == SSH_AUTH_ERROR) fail_connection_lost();
+  int methods = ssh_userauth_list(session_, nullptr);
+  std::string tried;
+  if (methods & SSH_AUTH_METHOD_PUBLICKEY) {
+    // The agent's keys first, then ~/.ssh/id_ed25519, id_ecdsa and id_rsa.
+    result = ssh_userauth_publickey_auto(session_, nullptr, nullptr);
+    if (result == SSH_AUTH_SUCCESS) return;
+    if (result == SSH_AUTH_ERROR) fail_connection_lost();
+    tried = "SSH-kulccsal";
+  }
+  bool takes_password = methods & (SSH_AUTH_METHOD_PASSWORD | SSH_AUTH_METHOD_INTERACTIVE);
+  std::string password = options.password;
+  if (takes_password && password.empty() && options.ask_password) password = options.ask_password();
+  bool password_given = !password.empty();
+  if (takes_password && password_given) {
+    bool in = log_in_with_password(password, methods);
+    std::fill(password.begin(), password.end(), '\0');
+    if (in) return;
+    tried += tried.empty() ? "jelszóval" : " és jelszóval";
+  }
+  if (tried.empty()) {
+    tried = takes_password ? "jelszó nélkül" : "a szerver sem kulcsot, sem jelszót nem fogad";
+  } else if (!takes_password) {
+    tried += "; jelszóval a szerver nem enged be";
+  }
+  throw Failure(login_refused_text(address_, password_given, tried));
+}
+
+void SshLogin::fail_connection_lost() {
+  throw Failure(connection_lost_text(address_, ssh_get_error(session_)));
+}
+
+bool SshLogin::log_in_with_password(const std::string& password, int methods) {
+  if (methods & SSH_AUTH_METHOD_PASSWORD) {
+    int result = ssh_userauth_password(session_, nullptr, password.c_str());
+    if (result == SSH_AUTH_SUCCESS) return true;
+    if (result == SSH_AUTH_ERROR) fail_connection_lost();
+  }
+  if (!(methods & SSH_AUTH_METHOD_INTERACTIVE)) return false;
+  // Keyboard-interactive, as PAM asks: the password answers each hidden prompt. A few rounds at
+  // most, so that a server that keeps asking cannot hold the upload.
+  int result = ssh_userauth_kbdint(session_, nullptr, nullptr);
+  for (int round = 0; result == SSH_AUTH_INFO && round < 3; ++round) {
+    int prompts = ssh_userauth_kbdint_getnprompts(session_);
+    for (int i = 0; i < prompts; ++i) {
+      char echo = 0;
+      ssh_userauth_kbdint_getprompt(session_, static_cast<unsigned>(i), &echo);
+      const char* answer = echo ? "" : password.c_str();
+      ssh_userauth_kbdint_setanswer(session_, static_cast<unsigned>(i), answer);
+    }
+    result = ssh_userauth_kbdint(session_, nullptr, nullptr);
+  }
+  if (result == SSH_AUTH_ERROR) fail_connection_lost();
+  return result == SSH_AUTH_SUCCESS;
+}

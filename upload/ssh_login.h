@@ -1,0 +1,38 @@
+#ifndef PELKOR_UPLOAD_SSH_LOGIN_H_
+#define PELKOR_UPLOAD_SSH_LOGIN_H_
+
+#include <libssh/libssh.h>
+
+#include <string>
+
+#include "upload/site_connection.h"
+
+// An SSH session to the site's server, its key checked against known_hosts and the user logged
+// in, for the SFTP channel on top of it. Only upload/ sees libssh.
+class SshLogin {
+ public:
+  SshLogin(const SiteAddress& address, const ConnectOptions& options);
+  ~SshLogin();
+  SshLogin(const SshLogin&) = delete;
+  SshLogin& operator=(const SshLogin&) = delete;
+
+  ssh_session session() { return session_; }
+  const std::string& added_host_key() const { return added_host_key_; }
+  const std::string& known_hosts_file() const { return known_hosts_; }
+
+ private:
+  void check_host_key(const ConnectOptions& options);
+  void log_in(const ConnectOptions& options);
+  bool log_in_with_password(const std::string& password, int methods);
+  [[noreturn]] void fail_connection_lost();
+
+  const SiteAddress& address_;
+  ssh_session session_ = nullptr;
+  std::string known_hosts_;
+  std::string added_host_key_;
+};
+
+// The key's fingerprint as OpenSSH shows it: "SHA256:" and the unpadded base64 of its hash.
+std::string ssh_key_fingerprint(ssh_key key);
+
+#endif  // PELKOR_UPLOAD_SSH_LOGIN_H_

@@ -1,0 +1,11 @@
+#ifndef PELKOR_UPLOAD_TCP_CONNECT_H_
+#define PELKOR_UPLOAD_TCP_CONNECT_H_
+
+#include "upload/site_address.h"
+
+// A TCP connection to the address's host and port, tried on each of the host's addresses within
+// `timeout_seconds` in all; returns the blocking socket. Fails with the text of connection_texts.h
+// that fits: unknown host, refused, timed out, unreachable.
+int tcp_connect(const SiteAddress& address, int timeout_seconds);
+
+#endif  // PELKOR_UPLOAD_TCP_CONNECT_H_

@@ -1,0 +1,44 @@
+#ifndef PELKOR_UPLOAD_UPLOAD_PLAN_H_
+#define PELKOR_UPLOAD_UPLOAD_PLAN_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "review/named_covers.h"
+#include "upload/remote_site.h"
+
+// What an upload will do, decided from the covers and the listing of the site's covers folder
+// before anything is sent.
+
+struct ChangedCover {
+  NamedCover cover;
+  RemoteEntry remote;  // the different file of that name on the site
+};
+
+struct UploadPlan {
+  bool folder_exists = true;
+  std::vector<NamedCover> missing;         // not on the site yet
+  std::vector<ChangedCover> changed;       // a different file has the name: replaced on request
+  std::vector<NamedCover> already_there;   // the same file is there
+  std::vector<NamedCover> blocked;         // a folder or other non-file has the name
+  std::vector<std::string> leftovers;      // temporary files of an upload that was cut short
+
+  size_t cover_count() const {
+    return missing.size() + changed.size() + already_there.size() + blocked.size();
+  }
+};
+
+// A file of a cover's name is the same picture when its size is the same and, where the server
+// keeps modification times exactly (`compare_times`), it is not older than the picture: an upload
+// gives it the picture's time, and another program's upload a later one. `listing` is absent when
+// the folder does not exist yet.
+UploadPlan plan_upload(const std::vector<NamedCover>& covers,
+                       const std::optional<std::vector<RemoteEntry>>& listing, bool compare_times);
+
+// The hidden name under which `name` is written before it is renamed into place, unique for each
+// call; and whether a name is one of those.
+std::string temporary_name(const std::string& name);
+bool is_temporary_name(const std::string& name);
+
+#endif  // PELKOR_UPLOAD_UPLOAD_PLAN_H_

@@ -1,0 +1,66 @@
+#include "window/upload_settings.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+
+#include "base/failure.h"
+#include "base/file_error.h"
+#include "base/file_replacement.h"
+
+namespace {
+
+const char kAddressKey[] = "upload_address=";
+
+std::string settings_file() { return settings_folder() + "/upload.conf"; }
+
+// Makes the folder and the ones above it, each for the user alone when new.
+void make_folders(const std::string& path) {
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    std::string folder = path.substr(0, slash);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+      throw Failure("A beállítások mappája nem hozható létre: " + folder + "\n" +
+                    file_error_cause(errno));
+    }
+    if (slash == std::string::npos) return;
+  }
+}
+
+}  // namespace
+
+std::string settings_folder() {
+  // The XDG rules: a relative XDG_CONFIG_HOME is ignored.
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return std::string(config) + "/pelkor-xml";
+  const char* home = std::getenv("HOME");
+  std::string home_folder = home != nullptr && home[0] == '/' ? home : "";
+  if (home_folder.empty()) {
+    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr) home_folder = entry->pw_dir;
+  }
+  return home_folder + "/.config/pelkor-xml";
+}
+
+std::string load_upload_address() {
+  std::ifstream in(settings_file());
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with(kAddressKey)) return line.substr(sizeof kAddressKey - 1);
+  }
+  return "";
+}
+
+void save_upload_address(const std::string& address) {
+  std::string folder = settings_folder();
+  make_folders(folder);
+  std::string file = settings_file();
+  // A new file is the user's alone; the replacement keeps these bits.
+  if (::access(file.c_str(), F_OK) != 0) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+  }
+  replace_file_contents(file, std::string(kAddressKey) + address + "\n", "A beállítások fájlja");
+}

@@ -1,0 +1,19 @@
+#ifndef PELKOR_WINDOW_UPLOAD_SETTINGS_H_
+#define PELKOR_WINDOW_UPLOAD_SETTINGS_H_
+
+#include <string>
+
+// What the upload dialog remembers between runs: the address of the last site, never a password.
+// It lives in upload.conf of the program's settings folder, $XDG_CONFIG_HOME/pelkor-xml
+// (~/.config/pelkor-xml when XDG_CONFIG_HOME is unset or not absolute), readable by the user only.
+
+std::string settings_folder();
+
+// The remembered address, or the empty text when there is none or it cannot be read.
+std::string load_upload_address();
+
+// Remembers `address`, which SiteAddress::text() wrote, so that it holds no password. Fails with
+// a Failure when the file cannot be written.
+void save_upload_address(const std::string& address);
+
+#endif  // PELKOR_WINDOW_UPLOAD_SETTINGS_H_
