@@ -49,8 +49,12 @@ TEST(BookMarks, EachProblemAndDoubtIsMarkedProblemsFirst) {
     EXPECT_EQ(kinds_of(marks), c.kinds);
     EXPECT_EQ(has_problem(c.book, c.cover), c.kinds.find('!') != std::string::npos);
   }
-  EXPECT_EQ(book_marks(book, covered, one_other_fit)[0].text, "több kép is illik rá: 'Vuk 2.jpg'");
-  EXPECT_EQ(book_marks(book, covered, shared)[0].text, "közös kép: 1., 4. táblázat");
+  std::vector<BookMark> other_fit = book_marks(book, covered, one_other_fit);
+  ASSERT_EQ(other_fit.size(), 1u);
+  EXPECT_EQ(other_fit[0].text, "több kép is illik rá: 'Vuk 2.jpg'");
+  std::vector<BookMark> shared_marks = book_marks(book, covered, shared);
+  ASSERT_EQ(shared_marks.size(), 1u);
+  EXPECT_EQ(shared_marks[0].text, "közös kép: 1., 4. táblázat");
 }
 
 }  // namespace
