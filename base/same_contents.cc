@@ -8,22 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "base/read_up_to.h"
+
 namespace {
 
 constexpr size_t kChunk = 1 << 16;
-
-// Reads up to `size` bytes, fewer only at the end of the file; -1 on failure.
-ssize_t read_up_to(int fd, char* buffer, size_t size) {
-  size_t got = 0;
-  while (got < size) {
-    ssize_t n = ::read(fd, buffer + got, size - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  return static_cast<ssize_t>(got);
-}
 
 bool same_open_contents(int a, int b) {
   struct stat sa, sb;

@@ -11,7 +11,7 @@
 #include "cli/usage.h"
 #include "conversion/book_extraction.h"
 #include "conversion/conversion.h"
-#include "reader/document_reader.h"
+#include "oldformats/any_document.h"
 #include "review/catalogue_review.h"
 #include "review/cover_copies.h"
 #include "review/doubt_warning.h"
@@ -55,7 +55,7 @@ void write_page(const CliOptions& o, const Extraction& extraction, std::ostream&
 }
 
 int run_tables(const CliOptions& o, std::ostream& out) {
-  out << tables_json(read_document_tables(o.docx_path));
+  out << tables_json(read_any_document_tables(o.docx_path));
   return kExitSuccess;
 }
 

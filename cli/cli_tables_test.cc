@@ -2,6 +2,7 @@
 
 #include "testing/cli_test_support.h"
 #include "testing/odt_builder.h"
+#include "testing/office_copies.h"
 
 namespace {
 
@@ -48,6 +49,32 @@ TEST_F(CliTest, TablesAndCheckTakeAnOpenDocumentAsTheyTakeADocx) {
   ProgramResult r = run({"--tables", "nincs.odt"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err.rfind("Az OpenDocument dokumentum nem nyitható meg: nincs.odt\n", 0), 0u) << r.err;
+}
+
+// LibreOffice converts them; the front end does not know. Tables, check and page read alike.
+TEST_F(CliTest, TablesCheckAndTheHtmlPageTakeOldFormatsAsTheyTakeADocx) {
+  const CatalogueCopies& built = old_format_documents().built;
+  std::filesystem::copy_file(built.docx, file("konyvek.docx"));
+  std::filesystem::copy_file(built.doc, file("konyvek.doc"));
+  std::filesystem::copy_file(built.rtf, file("konyvek.rtf"));
+  std::filesystem::copy(old_format_documents().built_covers, file("képek"));
+
+  ProgramResult docx = run({"--tables", "konyvek.docx"});
+  ASSERT_EQ(docx.exit_code, 0) << docx.err;
+  ProgramResult r = run({"--tables", "konyvek.rtf"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, docx.out);
+
+  docx = run({"--check", "--report-html", "docx.html", "konyvek.docx", "képek"});
+  ASSERT_EQ(docx.exit_code, 0) << docx.err;
+  r = run({"--check", "--report-html", "doc.html", "konyvek.doc", "képek"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out, "Borítójelentés: doc.html\n3 könyv ellenőrizve, hiba nem található.\n");
+  std::string page = read_text_file(file("docx.html"));
+  for (size_t at; (at = page.find("konyvek.docx")) != std::string::npos;) {
+    page.replace(at, 12, "konyvek.doc");
+  }
+  EXPECT_EQ(read_text_file(file("doc.html")), page);
 }
 
 }  // namespace

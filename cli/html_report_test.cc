@@ -1,5 +1,7 @@
 #include "review/html_report.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -314,3 +316,24 @@ TEST_F(HtmlReportRun, APageAmongThePicturesIsWrittenAndLeftAloneByTheNextRun) {
 }
 
 }  // namespace
+
+// A named pipe or a device among the covers, under a picture's name: the page is written without
+// waiting for either to give a byte. `timeout` ends a program that would wait for ever.
+TEST(HtmlReportOfOddFiles, APipeOrADeviceWithAPictureNameDoesNotHoldThePage) {
+  TempDir dir;
+  write_docx(dir.file("könyvek.docx"), {book_table("Szabó Magda", "Az ajtó", "9789630797306")});
+  dir.touch("képek/Az ajtó.png", png_file(30, 40, std::vector<unsigned char>(30 * 40 * 4, 90)));
+  ASSERT_EQ(::mkfifo(dir.file("képek/Az ajtó 2.jpg").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(dir.file("képek/Sorstalanság.jpg").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir.file("képek/Egri csillagok.gif"));
+  fs::create_symlink("Sorstalanság.jpg", dir.file("képek/Ló.webp"));
+  ProgramResult result =
+      run_program("/usr/bin/timeout", {"30", cli_path(), "--report-html", "lap.html", "-o",
+                                       "import.xml", "könyvek.docx", "képek"},
+                  dir.path().string());
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  XmlNode page = parse_xml_tree(read_file(dir.file("lap.html")));
+  const XmlNode* cover = image_of(page, "1");
+  ASSERT_TRUE(cover);
+  EXPECT_TRUE(cover->attribute("src").starts_with("data:image/jpeg;base64,"));
+}

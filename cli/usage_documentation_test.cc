@@ -136,12 +136,13 @@ std::set<std::string> dotted_extensions(const std::string& text) {
   return extensions;
 }
 
-TEST(UsageDocumentation, ManualPagesNameTheFormatsOfTheHelp) {
+TEST(UsageDocumentation, ManualPagesAndCompletionNameTheFormatsOfTheHelp) {
   std::string help = help_text();
   std::string document = help.substr(help.find("A DOKUMENTUM"));
   document = document.substr(0, document.find(';'));
   std::set<std::string> formats = dotted_extensions(document);
-  EXPECT_EQ(formats, (std::set<std::string>{".docx", ".docm", ".dotx", ".odt", ".ott", ".fodt"}));
+  EXPECT_EQ(formats, (std::set<std::string>{".docx", ".docm", ".dotx", ".odt", ".ott", ".fodt",
+                                            ".doc", ".rtf"}));
   for (const char* page : {"docs/man/pelkor-xml-cli.1", "docs/man/hu/pelkor-xml-cli.1",
                            "docs/man/pelkor-xml.1", "docs/man/hu/pelkor-xml.1"}) {
     SCOPED_TRACE(page);
@@ -151,6 +152,15 @@ TEST(UsageDocumentation, ManualPagesNameTheFormatsOfTheHelp) {
     ASSERT_NE(from, std::string::npos);
     EXPECT_EQ(dotted_extensions(text.substr(from, text.find(')', from) + 1 - from)), formats);
   }
+  // The completion offers documents of those extensions: _filedir '@(docx|docm|...)'.
+  std::string script = read_source_file("resources/completion/pelkor-xml-cli");
+  size_t from = script.find("_filedir '@(");
+  ASSERT_NE(from, std::string::npos);
+  from += 12;
+  std::istringstream list(script.substr(from, script.find(')', from) - from));
+  std::set<std::string> completed;
+  for (std::string extension; std::getline(list, extension, '|');) completed.insert("." + extension);
+  EXPECT_EQ(completed, formats);
 }
 
 TEST(UsageDocumentation, CompletionOffersTheOptionsOfTheHelp) {

@@ -21,6 +21,9 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# LibreOffice Writer converts .doc and RTF catalogues; without it they are refused with the
+# advice to install it.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS libreoffice-writer)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # All rights reserved: not free software, so the section carries the non-free area.
 set(CPACK_DEBIAN_PACKAGE_SECTION non-free/text)
@@ -38,10 +41,11 @@ names with the title, and writes the XML import file of BookLibrary, the
 book-catalogue component of the Joomla content management system.
 
 The catalogue may be a Word document (.docx) or an OpenDocument text
-(.odt, .ott, .fodt). The package holds two programs: pelkor-xml, a window in
-Hungarian, and pelkor-xml-cli, the same conversion from the command line,
-which can also check a catalogue, report how each cover was matched, and copy
-the covers under the names the web server expects or upload them to the web
-site over SFTP or FTPS.")
+(.odt, .ott, .fodt); an old Word 97-2003 document (.doc) or an RTF file is
+read too when LibreOffice Writer is installed. The package holds two
+programs: pelkor-xml, a window in Hungarian, and pelkor-xml-cli, the same
+conversion from the command line, which can also check a catalogue, report
+how each cover was matched, and copy the covers under the names the web
+server expects or upload them to the web site over SFTP or FTPS.")
 
 include(CPack)

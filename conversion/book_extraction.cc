@@ -12,7 +12,7 @@
 #include "conversion/isbn_marker.h"
 #include "conversion/isbn_near_marker.h"
 #include "matching/cover_matching.h"
-#include "reader/document_reader.h"
+#include "oldformats/any_document.h"
 
 namespace {
 
@@ -244,9 +244,9 @@ class BookTableReader : public TableVisitor {
 }  // namespace
 
 Extraction extract_books(const std::string& file_path, const std::string& image_folder,
-                         bool collect_problems) {
+                         bool collect_problems, const OfficeOptions& office) {
   // The document is opened first, so that a bad document fails before the folder is looked at.
-  std::unique_ptr<TableDocument> document = open_document(file_path);
+  std::unique_ptr<TableDocument> document = open_any_document(file_path, office);
   // The folder is listed on the matching thread, which takes the cover candidates; the other
   // entries are handed back through `others`, which outlives the thread. A folder that can't be
   // listed ends the run too, once the document has been read through.

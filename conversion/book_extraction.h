@@ -8,10 +8,11 @@
 
 #include "conversion/book.h"
 #include "matching/cover_matcher.h"
+#include "oldformats/office_options.h"
 #include "reader/document_failure.h"
 
-// Reads the book tables of a document (a Word document or an OpenDocument text, told apart by
-// content): one book per table, its cover found among the pictures of the cover folder: its
+// Reads the book tables of a document of any format (oldformats/any_document.h): one book per
+// table, its cover found among the pictures of the cover folder: its
 // regular files with a picture's name (folder_listing.h), in the listing's order.
 //
 // Fails at the first table whose book has no cover or whose description row has no ISBN, with a
@@ -44,7 +45,8 @@ struct Extraction {
 // With `collect_problems` false this is process_docx_table with its details kept. With it true,
 // the cover and ISBN failures do not end the run: each one's text goes to `problems`, a book
 // without a cover is kept (with an empty image) so that its description row is still checked.
+// `office` says how a document of an old format reaches LibreOffice.
 Extraction extract_books(const std::string& file_path, const std::string& image_folder,
-                         bool collect_problems);
+                         bool collect_problems, const OfficeOptions& office = {});
 
 #endif  // PELKOR_CONVERSION_BOOK_EXTRACTION_H_

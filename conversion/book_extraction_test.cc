@@ -169,7 +169,7 @@ TEST_F(BookExtraction, OnlyPicturesOfTheFolderAreCovers) {
   });
   Extraction e = extract_books(docx, folder, true);
   const char* const images[] = {"Abigel - borito.JPEG", "", "", "", "", "egri_csillagok.WebP",
-                                ".jpg", "Nyilas Misi.png", "", "", ".png"};
+                                "Kniga.jpg", "Nyilas Misi.png", "", "", ".png"};
   ASSERT_EQ(e.books.size(), std::size(images));
   for (size_t i = 0; i < e.books.size(); ++i) {
     SCOPED_TRACE(e.books[i].title);
@@ -341,3 +341,101 @@ TEST_F(BookExtraction, MergedDescriptionRowAndGridBeforeKeepPositions) {
 }
 
 }  // namespace
+
+// Книга.jpg and Kniga.jpg both go out as Kniga.jpg: with different pictures one book would show
+// the other's cover on the site, so the run stops; the same picture under two names is harmless.
+TEST_F(BookExtraction, TwoPicturesCleanedToOneNameStopTheRunWhenTheyDiffer) {
+  std::vector<TableTexts> tables = {
+      {kHeading, {"", "A", "Книга"}, {"a", "ISBN: 1", ""}},
+      {kHeading, {"", "B", "Őszi levelek"}, {"b", "ISBN: 2", ""}},
+      {kHeading, {"", "C", "Kniga regény"}, {"c", "ISBN: 3", ""}},
+  };
+  dir_.touch("covers/Книга.jpg", "egyik borító");
+  dir_.touch("covers/Kniga.jpg", "egyik borító");
+  Books books = extract(tables);
+  EXPECT_EQ(books[0].image, "Kniga.jpg");
+  EXPECT_EQ(books[2].image, "Kniga.jpg");
+
+  dir_.touch("covers/Kniga.jpg", "másik borító");
+  const std::string clash =
+      "Hiba a(z) 3. táblázatnál!\n\nKét különböző kép kapná ugyanazt a nevet a weboldalon: "
+      "'Kniga.jpg'\n'Книга.jpg' a következő könyvhöz (1. táblázat): 'Книга'\n'Kniga.jpg' a "
+      "következő könyvhöz (3. táblázat): 'Kniga regény'\n\nKérlek, nevezd át az egyik képet a "
+      "borítóképek mappájában!";
+  EXPECT_EQ(failure_of(tables), clash);
+  // A check lists it once among the other problems, in document order.
+  tables.push_back({kHeading, {"", "D", "Kniga"}, {"d", "ISBN: 4", ""}});
+  tables.push_back({kHeading, {"", "E", "Zzz"}, {"e", "ISBN: 5", ""}});
+  Extraction e =
+      extract_books(write_docx(dir_.file("books.docx"), tables), covers_, true);
+  EXPECT_EQ(e.problems, (std::vector<std::string>{clash, cover_failure(5, "Zzz")}));
+}
+
+// Books merged into one table: only the first is read, which a review should point out.
+TEST_F(BookExtraction, TablesWithTextBelowTheDescriptionRowAreMarked) {
+  std::string docx = write_docx(dir_.file("merged.docx"), {
+      {kHeading, {"", "A", "Őszi levelek"}, {"a", "ISBN: 1", ""}, {"", "B", "Téli mesék"},
+       {"b", "ISBN: 2", ""}},
+      {kHeading, {"", "C", "Téli mesék"}, {"c", "ISBN: 3", ""}, {" ", "", "\xC2\xA0"}},
+  });
+  Extraction e = extract_books(docx, covers_, false);
+  ASSERT_EQ(e.books.size(), 2u);
+  EXPECT_EQ(e.covers[0].unread_table_rows, 5u);
+  EXPECT_EQ(e.covers[1].unread_table_rows, 0u);  // an empty row below is no book
+}
+
+// A check says what to fix where the failure's own text cannot: an empty title.
+TEST_F(BookExtraction, ProblemsOfAnEmptyTitleCarryAHint) {
+  std::string docx = write_docx(dir_.file("empty.docx"), {
+      {kHeading, {"", "A", ""}, {"nincs", "szám", ""}},
+      {kHeading, {"", "B", "Őszi levelek"}, {"nincs", "szám", ""}},
+      {kHeading, {"", "C", "Téli mesék"}, {"Mesék.", "ISBN 978-963-415-215-6", ""}},
+  });
+  Extraction e = extract_books(docx, covers_, true);
+  ASSERT_EQ(e.problems.size(), 4u);
+  ASSERT_EQ(e.problem_hints.size(), 4u);
+  EXPECT_EQ(e.problems[0], cover_failure(1, ""));
+  EXPECT_TRUE(e.problem_hints[0].starts_with("A könyv címe üres (üres cím)")) << e.problem_hints[0];
+  EXPECT_EQ(e.problem_hints[1], e.problem_hints[0]);
+  EXPECT_EQ(e.problem_hints[2], "");
+  // The failure's text stays as it is; the hint says that only "ISBN:" is read.
+  EXPECT_EQ(e.problems[3], isbn_failure(3, "Téli mesék"));
+  EXPECT_TRUE(e.problem_hints[3].starts_with("Tipp: a program csak a pontosan így írt „ISBN:”"))
+      << e.problem_hints[3];
+}
+
+// Scans named by ISBN are covers when no name holds the title or lies in it, before any ratio:
+// by the ISBN as written in the row or by its other form.
+TEST_F(BookExtraction, PicturesNamedByTheIsbnAreCovers) {
+  for (const char* name : {"978-963-415-215-6.jpg", "ISBN 0 8044 2957 X.png", "12.jpg",
+                           "9789630797306.JPG", "Ősz.jpg"}) {
+    dir_.touch(std::string("covers/") + name);
+  }
+  std::vector<TableTexts> tables = {
+      {kHeading, {"", "A", "Abigél"}, {"a", "ISBN: 9789634152156", ""}},
+      {kHeading, {"", "B", "Egy barátság"}, {"b", "ISBN: 978-0-8044-2957-3", ""}},
+      {kHeading, {"", "C", "Az ajtó"}, {"c", "ISBN: 963 079 730 5", ""}},  // ISBN-10 of 9789630797306
+      {kHeading, {"", "D", "Téli mesék"}, {"d", "ISBN: 9789630797306", ""}},  // contained wins
+      {kHeading, {"", "E", ""}, {"e", "ISBN: 9789634152156", ""}},
+  };
+  Extraction e = extract_books(write_docx(dir_.file("isbn.docx"), tables), covers_, false);
+  ASSERT_EQ(e.books.size(), 5u);
+  EXPECT_EQ(e.covers[0].entry, "978-963-415-215-6.jpg");
+  EXPECT_EQ(e.covers[0].match->kind, MatchKind::kIsbn);
+  EXPECT_EQ(e.covers[1].entry, "ISBN 0 8044 2957 X.png");
+  EXPECT_EQ(e.books[1].image, "ISBN 0 8044 2957 X.png");
+  EXPECT_EQ(e.covers[2].entry, "9789630797306.JPG");
+  EXPECT_EQ(e.covers[3].entry, "Téli mesék.JPG");
+  EXPECT_EQ(e.covers[4].entry, "978-963-415-215-6.jpg");
+
+  // An ISBN of two digits names no picture, and the failures keep their order and texts: a table
+  // with neither a cover nor an ISBN gives the cover failure first.
+  std::string docx = write_docx(dir_.file("short.docx"), {
+      {kHeading, {"", "F", "Kvantumfizika"}, {"f", "ISBN: 12", ""}},
+      {kHeading, {"", "G", "Zzz"}, {"g", "nincs", ""}},
+  });
+  Extraction missing = extract_books(docx, covers_, true);
+  EXPECT_EQ(missing.problems, (std::vector<std::string>{cover_failure(1, "Kvantumfizika"),
+                                                        cover_failure(2, "Zzz"),
+                                                        isbn_failure(2, "Zzz")}));
+}

@@ -118,8 +118,8 @@ std::vector<HostileCase> hostile_cases() {
       // Files that are no .docx at all.
       {"password-protected document", [](auto p) { write_encrypted(p); }, ChildEnd::kFailed,
        {kNotOpened, "jelszóval védett", "szüntesd meg a jelszavas védelmet"}},
-      {"Word 97 document", [](auto p) { write_word97(p); }, ChildEnd::kFailed,
-       {kNotOpened, "Word 97-2003", "mentsd el .docx formátumban"}},
+      {"damaged Word 97 document", [](auto p) { write_word97(p); }, ChildEnd::kFailed,
+       {"A Word 97-2003 dokumentum nem nyitható meg", "sérült", "mentsd el .docx formátumban"}},
       {"PNG picture", [](auto p) { write_png(p); }, ChildEnd::kFailed, {kNotOpened, kChooseDocx}},
       {"PDF file", [](auto p) { write_pdf(p); }, ChildEnd::kFailed, {kNotOpened, kChooseDocx}},
       {"plain zip", [](auto p) { write_plain_zip(p); }, ChildEnd::kFailed,

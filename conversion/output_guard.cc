@@ -19,18 +19,13 @@ bool same_file(const std::string& a, const std::string& b) {
   throw Failure("Az XML fájl nem hozható létre: " + output_file + "\n" + cause);
 }
 
-const char* the_document(DocumentFormat format) {
-  return format == DocumentFormat::kOpenDocument ? "az OpenDocument dokumentum"
-                                                 : "a Word dokumentum";
-}
-
 }  // namespace
 
 void check_output_spares_inputs(const std::string& docx_path, DocumentFormat format,
                                 const std::string& image_folder, const std::string& output_file) {
   if (output_file.empty()) return;
   if (same_file(output_file, docx_path)) {
-    refuse(output_file, std::string("ez maga ") + the_document(format) +
+    refuse(output_file, std::string("ez maga ") + words_of(format).the_document +
                             ", amelyből a program olvas; válassz más nevet.");
   }
   std::filesystem::path path(output_file);

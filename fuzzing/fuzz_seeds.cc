@@ -1,8 +1,10 @@
 // Writes the seed inputs of the fuzzers: small documents from the hostile-document writers, the
 // main part of every .docx and the content.xml of every OpenDocument package given on the command
-// line (the public corpora); a flat .fodt seeds the content fuzzer as it is.
+// line (the public corpora); a flat .fodt seeds the content fuzzer as it is. Small pictures of
+// every kind the picture tests make seed the picture fuzzer.
 //
-//   fuzz_seeds OUT_DIR [DOCUMENT...]   writes OUT_DIR/docx/*, OUT_DIR/xml/* and OUT_DIR/odt_xml/*
+//   fuzz_seeds OUT_DIR [DOCUMENT...]   writes OUT_DIR/docx/*, OUT_DIR/xml/*, OUT_DIR/odt_xml/*
+//                                      and OUT_DIR/pictures/*
 
 #include <zip.h>
 
@@ -13,6 +15,7 @@
 
 #include "testing/hostile_docx.h"
 #include "testing/hostile_odt.h"
+#include "testing/picture_files.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +39,52 @@ std::string entry_of(const std::string& package, const char* name) {
 std::string whole_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_bytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Small pictures of every format and kind the picture layer reads: a photograph's gradient with
+// a transparent corner where the format has transparency.
+void write_picture_seeds(const fs::path& dir) {
+  fs::create_directories(dir);
+  auto at = [&](const char* name) { return (dir / name).string(); };
+  const int w = 24, h = 16;
+  auto colour = [](int x, int y) {
+    return std::array<unsigned char, 3>{static_cast<unsigned char>(x * 10),
+                                        static_cast<unsigned char>(y * 15), 90};
+  };
+  auto rgba = rgba_of(w, h, [&](int x, int y) {
+    auto c = colour(x, y);
+    return Rgba{c[0], c[1], c[2], static_cast<unsigned char>(x < 4 && y < 4 ? 0 : 255)};
+  });
+  Picture photo = picture_of(w, h, colour);
+  std::string jpeg = jpeg_file(photo, 80);
+  std::vector<unsigned char> indexes(size_t(w) * h);
+  for (size_t i = 0; i < indexes.size(); ++i) indexes[i] = static_cast<unsigned char>(i % 4);
+  const std::vector<std::array<unsigned char, 3>> palette{
+      {200, 20, 30}, {20, 40, 200}, {250, 250, 250}, {0, 0, 0}};
+
+  write_bytes(at("photo.jpg"), jpeg);
+  write_bytes(at("exif_6.jpg"), with_segment(jpeg, exif_orientation_segment(6, true)));
+  write_bytes(at("exif_8_mm.jpg"), with_segment(jpeg, exif_orientation_segment(8, false)));
+  write_bytes(at("progressive.jpg"), jpeg_file(photo, 80, true));
+  write_bytes(at("cmyk.jpg"), cmyk_jpeg_file(w, h, {255, 0, 0, 255}));
+  write_bytes(at("alpha.png"), png_file(w, h, rgba));
+  write_bytes(at("palette.png"),
+             palette_png_file(w, h, {{200, 20, 30, 255}, {20, 40, 200, 128}, {0, 0, 0, 0},
+                                     {250, 250, 250, 255}},
+                              indexes));
+  write_bytes(at("transparent.gif"), gif_file(w, h, palette, indexes, 2));
+  write_bytes(at("interlaced.gif"), gif_file(w, h, palette, indexes, -1, true));
+  std::vector<unsigned char> shifted(indexes);
+  for (unsigned char& index : shifted) index = static_cast<unsigned char>((index + 1) % 4);
+  write_bytes(at("animated.gif"), animated_gif_file(w, h, palette, {indexes, shifted, indexes}));
+  write_bytes(at("lossy.webp"), lossy_webp_file(w, h, rgba));
+  write_bytes(at("lossless.webp"), webp_file(w, h, rgba));
+  std::vector<unsigned char> other = rgba_of(w, h, [](int, int) { return Rgba{0, 200, 0, 255}; });
+  write_bytes(at("animated.webp"), animated_webp_file(w, h, {rgba, other}));
 }
 
 }  // namespace
@@ -101,6 +150,7 @@ int main(int argc, char** argv) {
       ++written;
     }
   }
+  write_picture_seeds(fs::path(argv[1]) / "pictures");
   std::cout << "seeds: " << std::distance(fs::directory_iterator(docx_dir), {}) << " documents, "
             << written << " parts\n";
   return 0;

@@ -11,24 +11,6 @@ namespace {
 using Colour = std::array<unsigned char, 3>;
 const Colour kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
 
-// The Exif segment of a camera: IFD0 with one entry, the orientation, in either byte order.
-std::string exif_segment(int orientation, bool little_endian) {
-  std::string tiff =
-      little_endian ? std::string("II\x2A\0\x08\0\0\0", 8) : std::string("MM\0\x2A\0\0\0\x08", 8);
-  std::string entry =
-      little_endian
-          ? std::string("\x12\x01\x03\0\x01\0\0\0", 8) + char(orientation) + std::string(3, '\0')
-          : std::string("\x01\x12\0\x03\0\0\0\x01\0", 9) + char(orientation) + std::string(2, '\0');
-  std::string count = little_endian ? std::string("\x01\0", 2) : std::string("\0\x01", 2);
-  std::string body = std::string("Exif\0\0", 6) + tiff + count + entry + std::string(4, '\0');
-  size_t length = body.size() + 2;
-  return std::string("\xFF\xE1") + char(length >> 8) + char(length & 255) + body;
-}
-
-std::string with_exif(const std::string& jpeg, const std::string& segment) {
-  return jpeg.substr(0, 2) + segment + jpeg.substr(2);
-}
-
 Colour pixel(const Picture& picture, int x, int y) {
   const unsigned char* p = picture.rgb.data() + (size_t(y) * picture.width + x) * 3;
   return {p[0], p[1], p[2]};
@@ -63,7 +45,8 @@ TEST(ExifOrientation, AJpegIsTurnedAsItsCameraSaysBeforeFittingTheBox) {
   TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.orientation) + (c.little_endian ? " II" : " MM"));
-    std::string bytes = with_exif(jpeg, exif_segment(c.orientation, c.little_endian));
+    std::string bytes =
+        with_segment(jpeg, exif_orientation_segment(c.orientation, c.little_endian));
     Picture picture = load_picture_fitting(dir.touch("photo.jpg", bytes), 120, 170);
     ASSERT_EQ(picture.width, c.width);
     ASSERT_EQ(picture.height, c.height);
@@ -77,8 +60,8 @@ TEST(ExifOrientation, AJpegIsTurnedAsItsCameraSaysBeforeFittingTheBox) {
 
 TEST(ExifOrientation, ABrokenExifSegmentCountsAsNone) {
   std::string jpeg = jpeg_file(picture_of(16, 8, [](int, int) { return kRed; }));
-  std::string good = exif_segment(6, false);
-  ASSERT_EQ(jpeg_exif_orientation(with_exif(jpeg, good)), 6);
+  std::string good = exif_orientation_segment(6, false);
+  ASSERT_EQ(jpeg_exif_orientation(with_segment(jpeg, good)), 6);
   std::string far_ifd = good;
   far_ifd[4 + 6 + 7] = '\x7F';  // IFD0 beyond the segment
   std::string cut_entry = good;
@@ -86,9 +69,9 @@ TEST(ExifOrientation, ABrokenExifSegmentCountsAsNone) {
   std::string long_segment = good;
   long_segment[2] = '\x7F';  // a length beyond the file
   int i = 0;
-  for (const std::string& bytes :
-       {with_exif(jpeg, far_ifd), with_exif(jpeg, cut_entry), with_exif(jpeg, long_segment),
-        good.substr(0, 12), std::string("\xFF\xD8\xFF\xE1\0", 5), std::string()}) {
+  for (const std::string& bytes : {with_segment(jpeg, far_ifd), with_segment(jpeg, cut_entry),
+                                   with_segment(jpeg, long_segment), good.substr(0, 12),
+                                   std::string("\xFF\xD8\xFF\xE1\0", 5), std::string()}) {
     SCOPED_TRACE(i++);
     EXPECT_EQ(jpeg_exif_orientation(bytes), 1);
   }

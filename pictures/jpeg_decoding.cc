@@ -33,6 +33,27 @@ void cmyk_to_rgb(const std::vector<unsigned char>& cmyk, Picture& picture) {
   }
 }
 
+// The size in the frame header, for a file that libjpeg refuses: it takes no side above 65500
+// pixels, which would call a picture too large a damaged one. Marks every segment up to the frame
+// header as the Exif reader does, each read checked against the end.
+void check_refused_size(std::string_view bytes) {
+  size_t at = 2;
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  while (at + 4 <= bytes.size() && byte(at) == 0xFF) {
+    unsigned marker = byte(at + 1);
+    size_t length = size_t(byte(at + 2)) << 8 | byte(at + 3);
+    if (marker == 0xDA || length < 2 || length > bytes.size() - at - 2) return;
+    bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                 marker != 0xCC;
+    if (frame && length >= 7) {
+      check_declared_size(size_t(byte(at + 7)) << 8 | byte(at + 8),
+                          size_t(byte(at + 5)) << 8 | byte(at + 6));
+      return;
+    }
+    at += 2 + length;
+  }
+}
+
 }  // namespace
 
 Picture decode_jpeg_for_box(std::string_view bytes, int max_width, int max_height) {
@@ -42,6 +63,7 @@ Picture decode_jpeg_for_box(std::string_view bytes, int max_width, int max_heigh
   int width = 0, height = 0, subsampling = 0, colorspace = 0;
   if (tjDecompressHeader3(handle.get(), data, bytes.size(), &width, &height, &subsampling,
                           &colorspace) != 0) {
+    check_refused_size(bytes);
     throw Failure(kDamagedPicture);
   }
   check_declared_size(width, height);

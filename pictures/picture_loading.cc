@@ -1,10 +1,13 @@
 #include "pictures/picture_loading.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <stdexcept>
-#include <system_error>
 #include <utility>
 
 #include "base/failure.h"
@@ -21,19 +24,37 @@
 
 namespace {
 
+struct FileCloser {
+  int fd;
+  ~FileCloser() { ::close(fd); }
+};
+
+// The file is opened before it is looked at, and without waiting: a named pipe or a device
+// given a picture's name, or put in a picture's place after a check, would otherwise hold the
+// program until something writes to it. What is read is bounded by the limit, not by the size
+// the file had when it was opened, since it may grow while it is read.
 std::string file_bytes(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) throw Failure(kUnreadablePicture);
-  std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) throw Failure(kUnreadablePicture);
-  if (size > kMaxPictureFileBytes) throw Failure(kTooLargePicture);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure(kUnreadablePicture);
-  std::string bytes;
-  bytes.reserve(size);
-  bytes.assign(std::istreambuf_iterator<char>(in), {});
-  if (in.bad()) throw Failure(kUnreadablePicture);
-  if (bytes.size() > kMaxPictureFileBytes) throw Failure(kTooLargePicture);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) throw Failure(kUnreadablePicture);
+  FileCloser closer{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw Failure(kUnreadablePicture);
+  if (std::uint64_t(st.st_size) > kMaxPictureFileBytes) throw Failure(kTooLargePicture);
+  std::string bytes(size_t(st.st_size), '\0');
+  size_t length = 0;
+  for (;;) {
+    if (length == bytes.size()) {
+      if (bytes.size() > kMaxPictureFileBytes) throw Failure(kTooLargePicture);
+      // One byte beyond the limit is enough to tell a file that grew too large.
+      bytes.resize(std::min<size_t>(std::max<size_t>(2 * length, 4096), kMaxPictureFileBytes + 1));
+    }
+    ssize_t count = ::read(fd, bytes.data() + length, bytes.size() - length);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) throw Failure(kUnreadablePicture);
+    if (count == 0) break;
+    length += size_t(count);
+  }
+  bytes.resize(length);
   return bytes;
 }
 

@@ -1,7 +1,6 @@
 #include "pictures/picture_loading.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include "base/failure.h"
 #include "pictures/jpeg_encoding.h"
@@ -153,18 +152,6 @@ TEST(LoadPictureFitting, ACmykJpegHasItsColours) {
   Picture picture =
       load_picture_fitting(dir.touch("cmyk.jpg", cmyk_jpeg_file(16, 16, {255, 0, 0, 255})), 8, 8);
   expect_near(pixel(picture, 4, 4), {255, 0, 0}, 6);
-}
-
-// A chunk of a PNG with its CRC, so that libpng reads as far as the size in it.
-std::string png_chunk(const std::string& type, const std::string& data) {
-  std::string out;
-  for (int shift = 24; shift >= 0; shift -= 8)
-    out += static_cast<char>((data.size() >> shift) & 255);
-  out += type + data;
-  uLong crc =
-      crc32(0, reinterpret_cast<const Bytef*>(out.data() + 4), static_cast<uInt>(out.size() - 4));
-  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((crc >> shift) & 255);
-  return out;
 }
 
 std::string big_endian32(unsigned v) {

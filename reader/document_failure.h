@@ -5,13 +5,21 @@
 
 #include "base/failure.h"
 
-// The formats the reader knows. Each failure names the document as what it is.
-enum class DocumentFormat { kWord, kOpenDocument };
+// The formats of documents. The reader reads the first two; the old ones it recognizes and
+// refuses, and oldformats/ reads them through LibreOffice. Each failure names the document as
+// what it is.
+enum class DocumentFormat {
+  kWord,          // Office Open XML: .docx, .docm, .dotx
+  kOpenDocument,  // .odt, .ott, .fodt
+  kWord97,        // the binary Word 97-2003 format: .doc
+  kRtf,           // Rich Text Format: .rtf
+};
 
 // The words in which the failures of one format speak of the document and of its program.
 struct FormatWords {
   const char* opening;   // the first line, up to the path
   const char* document;  // what the document is: "Word dokumentum"
+  const char* the_document;  // the same with its article: "a Word dokumentum"
   const char* program;   // who writes it, as a sentence's subject: "a Word"
   const char* resave;    // advice for a document that its program can still open
   const char* resave_without_password;

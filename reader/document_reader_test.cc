@@ -218,7 +218,7 @@ TEST(DocumentReaderTest, RefusesOpenDocumentsItCannotReadSayingWhatTheyAre) {
   }
 }
 
-TEST(DocumentReaderTest, SpeaksOfWordWhereTheContentOrTheNameSaysWord) {
+TEST(DocumentReaderTest, SpeaksOfWhatTheContentShowsBeforeWhatTheNameSays) {
   TempDir dir;
   struct Case {
     std::string path;
@@ -228,7 +228,7 @@ TEST(DocumentReaderTest, SpeaksOfWordWhereTheContentOrTheNameSaysWord) {
       {dir.touch("k.docx", "<?xml version=\"1.0\"?><html/>"),
        "A Word dokumentum nem nyitható meg: " + dir.file("k.docx") +
            "\nA fájl nem Word dokumentum: a tartalma nem .docx csomag"},
-      {dir.touch("k.odt", "{\\rtf1 x}"), "A Word dokumentum nem nyitható meg: " +
+      {dir.touch("k.odt", "{\\rtf1 x}"), "Az RTF dokumentum nem nyitható meg: " +
                                              dir.file("k.odt") + "\nEz egy RTF formátumú fájl"},
       {dir.file("nincs.docx"), "A Word dokumentum nem nyitható meg: " + dir.file("nincs.docx") +
                                    "\nA fájl nem található."},

@@ -6,9 +6,10 @@
 
 #include "conversion/book_extraction.h"
 
-// What makes a found cover worth a second look. The matcher takes the first entry that passes a
-// containment test, or the best ratio above 0.45, so a wrong picture is found as readily as the
-// right one when names are short or titles alike.
+// What makes a found cover worth a second look. Of the entries that pass a containment test the
+// matcher takes the one named exactly as the title, else the first listed; failing those, the best
+// ratio above 0.45. So a wrong picture is found as readily as the right one when names are short
+// or titles alike.
 struct CoverDoubts {
   // A ratio match below 0.6 (2·M / T < 0.6): a near miss of another title wins as easily.
   bool low_ratio = false;

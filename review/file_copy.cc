@@ -9,6 +9,7 @@
 
 #include "base/failure.h"
 #include "base/file_error.h"
+#include "base/read_up_to.h"
 
 namespace {
 
@@ -33,19 +34,6 @@ class Fd {
  private:
   int fd_;
 };
-
-// Reads up to `size` bytes, fewer only at the end of the file; -1 on failure.
-ssize_t read_full(int fd, char* buffer, size_t size) {
-  size_t got = 0;
-  while (got < size) {
-    ssize_t n = ::read(fd, buffer + got, size - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return -1;
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  return static_cast<ssize_t>(got);
-}
 
 bool write_full(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -76,7 +64,7 @@ void copy_file_exclusive(const std::string& source, const std::string& target) {
   if (out.get() < 0) fail_copy(source, target, errno);
   std::vector<char> buffer(kChunk);
   for (;;) {
-    ssize_t n = read_full(in.get(), buffer.data(), kChunk);
+    ssize_t n = read_up_to(in.get(), buffer.data(), kChunk);
     if (n == 0) break;
     if (n < 0 || !write_full(out.get(), buffer.data(), static_cast<size_t>(n))) {
       int error = errno;

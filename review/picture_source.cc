@@ -3,9 +3,8 @@
 #include <new>
 
 #include "base/failure.h"
-#include "pictures/jpeg_encoding.h"
+#include "pictures/jpeg_thumbnail.h"
 #include "pictures/picture_failures.h"
-#include "pictures/picture_loading.h"
 #include "review/relative_url.h"
 
 namespace {
@@ -51,8 +50,8 @@ std::string_view picture_mime_type(std::string_view bytes) {
 
 PictureSource picture_source(const std::string& path, const std::string& page_folder) {
   try {
-    Picture thumbnail = load_picture_fitting(path, kThumbnailWidth, kThumbnailHeight);
-    return {"data:image/jpeg;base64," + base64(encode_jpeg(thumbnail, kThumbnailQuality)), {}};
+    std::string jpeg = jpeg_thumbnail(path, kThumbnailWidth, kThumbnailHeight, kThumbnailQuality);
+    return {"data:image/jpeg;base64," + base64(jpeg), {}};
   } catch (const Failure& failure) {
     return {relative_file_url(path, page_folder), failure.what()};
   } catch (const std::bad_alloc&) {

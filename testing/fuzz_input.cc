@@ -47,7 +47,11 @@ std::string read_tables(const std::string& docx_path) {
 
 std::string extract(const std::string& docx_path, const std::string& cover_folder) {
   try {
-    Extraction extraction = extract_books(docx_path, cover_folder, true);
+    // No input may start LibreOffice: an old format is refused as if it were not installed.
+    OfficeOptions no_office;
+    no_office.search_path = false;
+    no_office.program_folders.clear();
+    Extraction extraction = extract_books(docx_path, cover_folder, true, no_office);
     require(extraction.books.size() == extraction.covers.size(), "one cover entry per book");
     for (const Book& book : extraction.books) {
       require(!book.author.empty(), "every book has an author");

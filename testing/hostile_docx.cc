@@ -275,8 +275,10 @@ void write_encrypted(const std::string& path) {
 }
 
 void write_word97(const std::string& path) {
-  // The file information block starts with the Word magic number 0xA5EC.
-  std::string word_document = std::string("\xEC\xA5\xC1\x00", 4) + "Egri csillagok";
+  // The file information block starts with the Word magic number 0xA5EC and nFib; its flags at
+  // 0x0A are clear (no password). The rest of the block is missing: Word could not open it.
+  std::string word_document = std::string("\xEC\xA5\xC1\x00", 4) + std::string(28, '\0') +
+                              "Egri csillagok";
   write_file(path, compound_file({{"WordDocument", word_document}, {"1Table", "tabla"}}));
 }
 

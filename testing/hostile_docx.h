@@ -72,7 +72,8 @@ void write_main_part_outside(const std::string& path);
 
 // A password-protected document: an OLE2 compound file with EncryptionInfo and EncryptedPackage.
 void write_encrypted(const std::string& path);
-// A Word 97-2003 binary document: an OLE2 compound file with a WordDocument stream.
+// A damaged Word 97-2003 binary document: an OLE2 compound file with a WordDocument stream whose
+// file information block stops after its first bytes.
 void write_word97(const std::string& path);
 // Files of other kinds given a .docx name.
 void write_png(const std::string& path);

@@ -5,6 +5,7 @@
 #include <turbojpeg.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -35,9 +36,39 @@ std::vector<unsigned char> rgba_of(int width, int height,
   return out;
 }
 
-std::string jpeg_file(const Picture& picture, int quality) { return encode_jpeg(picture, quality); }
+std::string jpeg_file(const Picture& picture, int quality, bool progressive) {
+  if (!progressive) return encode_jpeg(picture, quality);
+  tjhandle handle = tjInitCompress();
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  int result = tjCompress2(handle, picture.rgb.data(), picture.width, 0, picture.height, TJPF_RGB,
+                           &buffer, &size, TJSAMP_420, quality, TJFLAG_PROGRESSIVE);
+  std::string out(reinterpret_cast<const char*>(buffer), result == 0 ? size : 0);
+  tjFree(buffer);
+  tjDestroy(handle);
+  if (result != 0) throw std::runtime_error("jpeg_file failed");
+  return out;
+}
 
-std::string cmyk_jpeg_file(int width, int height, std::array<unsigned char, 4> inverted_cmyk) {
+std::string exif_orientation_segment(int orientation, bool little_endian) {
+  std::string tiff =
+      little_endian ? std::string("II\x2A\0\x08\0\0\0", 8) : std::string("MM\0\x2A\0\0\0\x08", 8);
+  std::string entry =
+      little_endian
+          ? std::string("\x12\x01\x03\0\x01\0\0\0", 8) + char(orientation) + std::string(3, '\0')
+          : std::string("\x01\x12\0\x03\0\0\0\x01\0", 9) + char(orientation) + std::string(2, '\0');
+  std::string count = little_endian ? std::string("\x01\0", 2) : std::string("\0\x01", 2);
+  std::string body = std::string("Exif\0\0", 6) + tiff + count + entry + std::string(4, '\0');
+  size_t length = body.size() + 2;
+  return std::string("\xFF\xE1") + char(length >> 8) + char(length & 255) + body;
+}
+
+std::string with_segment(const std::string& jpeg, const std::string& segment) {
+  return jpeg.substr(0, 2) + segment + jpeg.substr(2);
+}
+
+std::string cmyk_jpeg_file(int width, int height, std::array<unsigned char, 4> inverted_cmyk,
+                           bool progressive) {
   std::vector<unsigned char> pixels;
   for (int i = 0; i < width * height; ++i)
     pixels.insert(pixels.end(), inverted_cmyk.begin(), inverted_cmyk.end());
@@ -45,7 +76,7 @@ std::string cmyk_jpeg_file(int width, int height, std::array<unsigned char, 4> i
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   int result = tjCompress2(handle, pixels.data(), width, 0, height, TJPF_CMYK, &buffer, &size,
-                           TJSAMP_444, 95, 0);
+                           TJSAMP_444, 95, progressive ? TJFLAG_PROGRESSIVE : 0);
   std::string out(reinterpret_cast<const char*>(buffer), result == 0 ? size : 0);
   tjFree(buffer);
   tjDestroy(handle);
@@ -69,6 +100,40 @@ std::string png_file(int width, int height, const std::vector<unsigned char>& rg
     throw std::runtime_error("png_file failed");
   }
   out.resize(size);
+  return out;
+}
+
+std::string palette_png_file(int width, int height, const std::vector<Rgba>& palette,
+                             const std::vector<unsigned char>& indexes) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = width;
+  image.height = height;
+  image.format = PNG_FORMAT_RGBA_COLORMAP;
+  image.colormap_entries = static_cast<png_uint_32>(palette.size());
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(image, size, 0, indexes.data(), 0, palette.data())) {
+    throw std::runtime_error("palette_png_file failed");
+  }
+  std::string out(size, '\0');
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, indexes.data(), 0,
+                                 palette.data())) {
+    throw std::runtime_error("palette_png_file failed");
+  }
+  out.resize(size);
+  return out;
+}
+
+std::string png_chunk(const std::string& type, const std::string& data) {
+  std::string out;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    out += static_cast<char>((data.size() >> shift) & 255);
+  }
+  out += type + data;
+  uLong crc =
+      crc32(0, reinterpret_cast<const Bytef*>(out.data() + 4), static_cast<uInt>(out.size() - 4));
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((crc >> shift) & 255);
   return out;
 }
 
@@ -124,12 +189,55 @@ std::string gif_file(int width, int height,
   return out;
 }
 
+std::string animated_gif_file(int width, int height,
+                              const std::vector<std::array<unsigned char, 3>>& palette,
+                              const std::vector<std::vector<unsigned char>>& frames) {
+  std::string out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, append_to_string, &error);
+  if (!gif) throw std::runtime_error("animated_gif_file failed");
+  std::vector<GifColorType> colours(256);
+  for (size_t i = 0; i < palette.size() && i < colours.size(); ++i) {
+    colours[i] = {palette[i][0], palette[i][1], palette[i][2]};
+  }
+  ColorMapObject* map = GifMakeMapObject(256, colours.data());
+  EGifSetGifVersion(gif, true);
+  bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK;
+  GifFreeMapObject(map);
+  for (const std::vector<unsigned char>& indexes : frames) {
+    GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 1, NO_TRANSPARENT_COLOR};
+    GifByteType extension[4];
+    size_t length = EGifGCBToExtension(&control, extension);
+    ok = ok &&
+         EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) ==
+             GIF_OK &&
+         EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
+    std::vector<GifPixelType> line(width);
+    for (int y = 0; ok && y < height; ++y) {
+      std::memcpy(line.data(), indexes.data() + size_t(y) * width, width);
+      ok = EGifPutLine(gif, line.data(), width) == GIF_OK;
+    }
+  }
+  ok = EGifCloseFile(gif, &error) == GIF_OK && ok;
+  if (!ok) throw std::runtime_error("animated_gif_file failed");
+  return out;
+}
+
 std::string webp_file(int width, int height, const std::vector<unsigned char>& rgba) {
   uint8_t* buffer = nullptr;
   size_t size = WebPEncodeLosslessRGBA(rgba.data(), width, height, width * 4, &buffer);
   std::string out(reinterpret_cast<const char*>(buffer), size);
   WebPFree(buffer);
   if (size == 0) throw std::runtime_error("webp_file failed");
+  return out;
+}
+
+std::string lossy_webp_file(int width, int height, const std::vector<unsigned char>& rgba) {
+  uint8_t* buffer = nullptr;
+  size_t size = WebPEncodeRGBA(rgba.data(), width, height, width * 4, 80, &buffer);
+  std::string out(reinterpret_cast<const char*>(buffer), size);
+  WebPFree(buffer);
+  if (size == 0) throw std::runtime_error("lossy_webp_file failed");
   return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/failure.h"
 #include "conversion/conversion.h"
+#include "window/busy_work.h"
 #include "window/desktop.h"
 #include "window/member_commands.h"
 #include "window/resource_path.h"
@@ -124,6 +125,7 @@ void App::browse_images() {
 }
 
 void App::run_process() {
+  if (running_) return;
   std::string docx = docx_path();
   std::string folder = img_path();
   // Only the empty text counts as missing: blanks are a path like any other.
@@ -133,7 +135,18 @@ void App::run_process() {
   }
   try {
     std::string output = xml_name();
-    Extraction extraction = convert_catalogue_in_detail(docx, folder, output);
+    Extraction extraction;
+    // A large catalogue takes a while, and a .doc or RTF one seconds more while LibreOffice
+    // converts it: the run goes beside the event loop, and both windows show the busy cursor.
+    running_ = true;
+    try {
+      run_while_busy(root_, {".", ReviewWindow::kWindow},
+                     [&] { extraction = convert_catalogue_in_detail(docx, folder, output); });
+    } catch (...) {
+      running_ = false;
+      throw;
+    }
+    running_ = false;
     desktop_.show_info("Kész", success_message(output, extraction));
   } catch (const std::exception& failure) {
     desktop_.show_error("Hiba történt", failure.what());
@@ -141,6 +154,7 @@ void App::run_process() {
 }
 
 void App::show_review() {
+  if (running_) return;
   // The same refusal as the start button's: a check needs both paths.
   if (docx_path().empty() || img_path().empty()) {
     desktop_.show_error("Hiba", "Válaszd ki a fájlt és a mappát!");

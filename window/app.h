@@ -60,6 +60,7 @@ class App {
   std::unique_ptr<ReviewWindow> review_;
   int dialogs_opened_ = 0;
   bool dialog_pending_ = false;  // a dialog is shown but does not hold the grab yet
+  bool running_ = false;         // a run goes on beside the event loop
 };
 
 #endif  // PELKOR_WINDOW_APP_H_

@@ -12,6 +12,7 @@
 #include "review/doubt_warning.h"
 #include "testing/docx_builder.h"
 #include "testing/hostile_docx.h"
+#include "testing/office_copies.h"
 #include "testing/window_fixture.h"
 
 namespace {
@@ -159,6 +160,19 @@ TEST_F(RunTest, DoubtsAreSaidRightAfterTheCount) {
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text, "Sikeresen generálva: " + dir.file("példa.xml") + "\n" +
                                        std::to_string(books) + " könyv feldolgozva.");
+}
+
+// LibreOffice takes seconds to convert a .doc: meanwhile the event loop runs, the windows stay
+// drawn, and they show the busy cursor.
+TEST_F(RunTest, AnOldWordDocumentConvertsUnderTheBusyCursor) {
+  const std::string doc = dir.file("régi katalógus.doc");
+  fs::copy_file(old_format_documents().built.doc, doc);
+  tk({"after", "200", "set ::busy_while_running [tk busy status .]"});
+  run(doc, old_format_documents().built_covers, "import.xml");
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, "Sikeresen generálva: import.xml\n3 könyv feldolgozva." + here());
+  EXPECT_EQ(tk({"set", "::busy_while_running"}), "1");
+  EXPECT_EQ(tk({"tk", "busy", "current"}), "") << "the busy cursor is gone";
 }
 
 TEST_F(RunTest, DocumentWithoutBooksStillWritesTheFile) {

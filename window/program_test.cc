@@ -18,6 +18,7 @@
 #include <string>
 
 #include "testing/run_program.h"
+#include "testing/scoped_env.h"
 #include "testing/temp_dir.h"
 #include "testing/test_paths.h"
 #include "testing/xvfb.h"
@@ -29,30 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kProgram = PELKOR_WINDOW_PATH;
-
-// Sets or unsets an environment variable until the end of the scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(ProgramTest, WithoutDisplaySaysSoAndPointsToTheCommandLine) {
   ScopedEnv no_display("DISPLAY", std::nullopt);

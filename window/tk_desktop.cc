@@ -12,8 +12,9 @@ namespace {
 // first four patterns of a type. The reader tells the format by the content, and "Minden fájl"
 // shows a document whose name has an extension of its own.
 const char* const kDocumentTypes[] = {
-    "{Word documents} {*.docx *.docm *.dotx *.DOCX *.DOCM *.DOTX}",
+    "{Word documents} {*.docx *.docm *.dotx *.doc *.DOCX *.DOCM *.DOTX *.DOC}",
     "{OpenDocument text} {*.odt *.ott *.fodt *.ODT *.OTT *.FODT}",
+    "{RTF documents} {*.rtf *.RTF}",
     "{Minden fájl} *",
 };
 

@@ -73,7 +73,7 @@ const char kListEachType[] =
     "};"
     ".__tk_filedialog.contents.f2.cancel invoke";
 
-TEST_F(TkDesktopTest, DocumentPickerOffersWordThenOpenDocumentThenEveryFile) {
+TEST_F(TkDesktopTest, DocumentPickerOffersWordOpenDocumentRtfThenEveryFile) {
   answer(".__tk_filedialog",
          "set ::labels {};"
          "for {set i 0} {$i <= [.__tk_filedialog.contents.f2.menu.m index end]} {incr i} {"
@@ -85,11 +85,11 @@ TEST_F(TkDesktopTest, DocumentPickerOffersWordThenOpenDocumentThenEveryFile) {
   EXPECT_EQ(desktop.pick_docx(), "");
   // Tk names the first four patterns of a type: the lower-case ones come first.
   EXPECT_EQ(interp.get_var("labels"),
-            "{Word documents (*.docx,*.docm,*.dotx,*.DOCX,...)} "
+            "{Word documents (*.docx,*.docm,*.dotx,*.doc,...)} "
             "{OpenDocument text (*.odt,*.ott,*.fodt,*.ODT,...)} "
-            "{Minden fájl (*)}");
+            "{RTF documents (*.rtf,*.RTF)} {Minden fájl (*)}");
   // The default.
-  EXPECT_EQ(interp.get_var("shown"), "Word documents (*.docx,*.docm,*.dotx,*.DOCX,...)");
+  EXPECT_EQ(interp.get_var("shown"), "Word documents (*.docx,*.docm,*.dotx,*.doc,...)");
   EXPECT_EQ(interp.get_var("title"), "Open");
 }
 
@@ -97,13 +97,14 @@ TEST_F(TkDesktopTest, DocumentPickerOffersWordThenOpenDocumentThenEveryFile) {
 // only because the types name them.
 TEST_F(TkDesktopTest, DocumentPickerListsNamesOfEitherCase) {
   for (const char* name : {"könyv.docx", "NAGY.DOCX", "makró.docm", "sablon.DOTX", "régi.ODT",
-                           "új.fodt", "jegyzet.txt", "kép.jpg"})
+                           "új.fodt", "jegyzet.txt", "kép.jpg", "ÖREG.DOC", "levél.RTF"})
     dir.touch(name);
   answer(".__tk_filedialog", kListEachType);
   EXPECT_EQ(desktop.pick_docx(), "");
   EXPECT_EQ(interp.get_var("listed"),
-            "{könyv.docx makró.docm NAGY.DOCX sablon.DOTX} {régi.ODT új.fodt} "
-            "{jegyzet.txt kép.jpg könyv.docx makró.docm NAGY.DOCX régi.ODT sablon.DOTX új.fodt}");
+            "{könyv.docx makró.docm NAGY.DOCX sablon.DOTX ÖREG.DOC} {régi.ODT új.fodt} {levél.RTF} "
+            "{jegyzet.txt kép.jpg könyv.docx levél.RTF makró.docm NAGY.DOCX ÖREG.DOC régi.ODT "
+            "sablon.DOTX új.fodt}");
 }
 
 TEST_F(TkDesktopTest, PickedNamesComeBackLiterally) {

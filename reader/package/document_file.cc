@@ -52,16 +52,17 @@ void refuse_foreign_file(const std::string& path, FileKind kind, DocumentFormat 
                          "Nyisd meg a Wordben, szüntesd meg a jelszavas védelmet, és mentsd el "
                          "újra .docx formátumban.");
     case FileKind::kLegacyWord:
-      throw docx_failure(path,
-                         "Ez egy régi, Word 97-2003 formátumú (.doc) dokumentum; a program csak "
-                         ".docx és .odt fájlt tud olvasni.",
-                         kSaveAsDocxAdvice);
+      throw document_failure(DocumentFormat::kWord97, path,
+                             "Ez egy régi, Word 97-2003 formátumú (.doc) dokumentum; a program "
+                             "csak .docx és .odt fájlt tud olvasni.",
+                             kSaveAsDocxAdvice);
     case FileKind::kLegacyOffice:
       throw docx_failure(path, "A fájl régi, bináris Office-formátumú, de nem Word dokumentum.",
                          choose_docx);
     case FileKind::kRtf:
-      throw docx_failure(path, "Ez egy RTF formátumú fájl, nem .docx dokumentum.",
-                         kSaveAsDocxAdvice);
+      throw document_failure(DocumentFormat::kRtf, path,
+                             "Ez egy RTF formátumú fájl, nem .docx dokumentum.",
+                             kSaveAsDocxAdvice);
     case FileKind::kZip:
     case FileKind::kOther:
       break;

@@ -106,12 +106,13 @@ TEST_F(DocxCorpusTest, RefusesFilesThatAreNoReadableDocument) {
   struct Case {
     const char* file;
     const char* cause;
+    const char* document = "Word dokumentum";  // as the content shows it
   };
   const Case cases[] = {
       {"poi_ExternalEntityInText.docx", "DOCTYPE"},
       {"poi_bug53475-password-is-pass.docx", "jelszóval védett"},
       {"poi_protected_agile.docx", "jelszóval védett"},
-      {"poi_cpansearch-hello_world.docm", "Word 97-2003"},
+      {"poi_cpansearch-hello_world.docm", "Word 97-2003", "Word 97-2003 dokumentum"},
       {"poi_stress025.docx", "nem Word dokumentum"},  // a theme package
       {"poi_truncated62886.docx", "sérült"},
       {"poi_crash-517626e815e0afa9decd0ebb6d1dee63fb9907dd.docx", "sérült"},
@@ -124,7 +125,10 @@ TEST_F(DocxCorpusTest, RefusesFilesThatAreNoReadableDocument) {
       ADD_FAILURE() << "no failure";
     } catch (const Failure& failure) {
       std::string message = failure.what();
-      EXPECT_EQ(message.rfind("A Word dokumentum nem nyitható meg: " + path + "\n", 0), 0u);
+      EXPECT_EQ(message.rfind(std::string("A ") + c.document + " nem nyitható meg: " + path + "\n",
+                              0),
+                0u)
+          << message;
       EXPECT_NE(message.find(c.cause), std::string::npos) << message;
     }
   }

@@ -60,6 +60,8 @@ struct FailureCase {
   const char* name;
   std::function<std::string(const TempDir&)> make;  // gives the path to open
   std::vector<std::string> cause;                   // parts of the message after its first line
+  // The first line up to the path: the words of the format that the content shows.
+  std::string opening = "A Word dokumentum nem nyitható meg: ";
 };
 
 TEST(DocxReaderFailureTest, NamesThePathAndTheCause) {
@@ -83,7 +85,8 @@ TEST(DocxReaderFailureTest, NamesThePathAndTheCause) {
        [](const TempDir& d) { return d.touch("notes.docx", "Egyszerű szöveg, nem dokumentum.\n"); },
        {"nem Word dokumentum", "egyszerű szöveg"}},
       {"RTF file", [](const TempDir& d) { return d.touch("old.docx", "{\\rtf1\\ansi hello}"); },
-       {"RTF", "mentsd el .docx formátumban"}},
+       {"RTF", "mentsd el .docx formátumban"},
+       "Az RTF dokumentum nem nyitható meg: "},
       {"password-protected document",
        [](const TempDir& d) {
          return d.touch("secret.docx", compound_file({"Root Entry", "EncryptionInfo",
@@ -94,7 +97,8 @@ TEST(DocxReaderFailureTest, NamesThePathAndTheCause) {
        [](const TempDir& d) {
          return d.touch("old.docx", compound_file({"Root Entry", "WordDocument", "1Table"}));
        },
-       {"Word 97-2003", ".doc", "csak .docx és .odt fájlt tud olvasni", "mentsd el .docx formátumban"}},
+       {"Word 97-2003", ".doc", "csak .docx és .odt fájlt tud olvasni", "mentsd el .docx formátumban"},
+       "A Word 97-2003 dokumentum nem nyitható meg: "},
       {"other old Office file",
        [](const TempDir& d) { return d.touch("sheet.docx", compound_file({"Root Entry", "Workbook"})); },
        {"régi, bináris Office-formátumú"}},
@@ -244,8 +248,7 @@ TEST(DocxReaderFailureTest, NamesThePathAndTheCause) {
       ADD_FAILURE() << "no failure";
     } catch (const Failure& failure) {
       std::string message = failure.what();
-      EXPECT_EQ(message.rfind("A Word dokumentum nem nyitható meg: " + path + "\n", 0), 0u)
-          << message;
+      EXPECT_EQ(message.rfind(c.opening + path + "\n", 0), 0u) << message;
       for (const std::string& part : c.cause)
         EXPECT_NE(message.find(part), std::string::npos) << "'" << part << "' in:\n" << message;
     }
