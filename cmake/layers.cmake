@@ -1,8 +1,8 @@
 # The layers, lowest first: base, pictures, reader, oldformats, matching, conversion, review,
 # upload, then the two front ends. Each is a top-level folder and a library of every .cc under it
-# that is not a test; it links only the layers below it. Every source is also checked at build
-# time for includes that run upward or sideways (cmake/check_includes.cmake), so a wrong include
-# fails the build even where the header alone would have compiled.
+# that is not a test; it links only the layers below it. Every source is also checked at build time
+# for includes that run upward or sideways (cmake/check_includes.cmake), so a wrong include fails
+# the build even where the header alone would have compiled.
 
 # pelkor_sources(out folder): the product sources of a folder and its subfolders.
 function(pelkor_sources out folder)

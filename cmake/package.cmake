@@ -45,7 +45,7 @@ The catalogue may be a Word document (.docx) or an OpenDocument text
 read too when LibreOffice Writer is installed. The package holds two
 programs: pelkor-xml, a window in Hungarian, and pelkor-xml-cli, the same
 conversion from the command line, which can also check a catalogue, report
-how each cover was matched, and copy the covers under the names the web
-server expects or upload them to the web site over SFTP or FTPS.")
+how each cover was matched, and copy the covers under the names the web server
+expects or upload them to the web site over SFTP or FTPS.")
 
 include(CPack)

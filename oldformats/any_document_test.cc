@@ -165,6 +165,27 @@ TEST_F(AnyDocumentTest, PasswordProtectedAndDamagedDocumentsAreRefusedBeforeLibr
   EXPECT_EQ(stand_in_pids(), std::vector<int>()) << "LibreOffice was started";
 }
 
+// However LibreOffice ends without a .docx, the failure names the file and says how it ended.
+TEST_F(AnyDocumentTest, EveryEndOfLibreOfficeWithoutADocxIsTold) {
+  const std::string doc = documents.built.doc;
+  struct Case {
+    const char* script;
+    std::string cause;
+  } cases[] = {
+      {"exit 0\n",
+       "A LibreOffice nem tudta átalakítani a dokumentumot: a fájl sérült, vagy nem érvényes Word "
+       "97-2003 dokumentum."},
+      {"exit 81\n", "A LibreOffice hibával állt le (kilépési kód: 81), és nem alakította át a "
+                    "dokumentumot."},
+      {"kill -SEGV $$\n", "A LibreOffice átalakítás közben váratlanul leállt (jelzés: 11)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    put_stand_in_on_path(c.script);
+    EXPECT_EQ(failure_of(doc), kWord97Opening + doc + "\n" + c.cause + "\n" + kResave);
+  }
+}
+
 TEST_F(AnyDocumentTest, ADocumentLibreOfficeCannotConvertIsRefusedByName) {
   const std::string rtf = dir.touch("hibás.rtf", std::string("{\\rtf1 \x00\x01\x02 {{{{", 16));
   EXPECT_EQ(failure_of(rtf), kRtfOpening + rtf +

@@ -81,8 +81,14 @@ std::string convert_to_docx(const std::string& path, DocumentFormat format,
     case OfficeRun::End::kExited:
       break;
   }
-  if (run.code != 0 || !is_nonempty_file(output)) {
-    throw document_failure(format, path, filter.damaged, resave);
+  // LibreOffice ends with 0 also when it could not load the document; any other status means
+  // that LibreOffice itself failed, whatever the document.
+  if (run.code != 0) {
+    throw document_failure(format, path,
+                           "A LibreOffice hibával állt le (kilépési kód: " +
+                               std::to_string(run.code) + "), és nem alakította át a dokumentumot.",
+                           resave);
   }
+  if (!is_nonempty_file(output)) throw document_failure(format, path, filter.damaged, resave);
   return output;
 }

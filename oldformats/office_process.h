@@ -30,7 +30,8 @@ struct OfficeRun {
 //   in one of its own, which has no network at all;
 // - when it exits, or when `time_limit` passes first, the whole group is killed, so that nothing
 //   it started outlives the run.
-// Blocks until then. Safe to call from any thread.
+// Blocks until then. Safe to call from any thread. Throws std::filesystem::filesystem_error when
+// the profile cannot be made in `scratch`.
 OfficeRun run_office(const std::string& program, const std::vector<std::string>& arguments,
                      const ScratchFolder& scratch, std::chrono::milliseconds time_limit);
 

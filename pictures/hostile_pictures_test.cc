@@ -42,23 +42,6 @@ std::string little_endian(std::uint32_t v, int bytes) {
 
 const std::string kPngSignature = "\x89PNG\r\n\x1A\n";
 
-// A black and white PNG, one bit a pixel, all black: 10000 × 10000 pixels in some 12 KB.
-std::string bilevel_png(std::uint32_t width, std::uint32_t height) {
-  std::string rows;
-  std::string row(1 + (width + 7) / 8, '\0');  // filter type 0, then the bits
-  rows.reserve(row.size() * height);
-  for (std::uint32_t y = 0; y < height; ++y) rows += row;
-  uLongf size = compressBound(static_cast<uLong>(rows.size()));
-  std::string deflated(size, '\0');
-  compress2(reinterpret_cast<Bytef*>(deflated.data()), &size,
-            reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()), 9);
-  deflated.resize(size);
-  return kPngSignature +
-         png_chunk("IHDR", big_endian32(width) + big_endian32(height) +
-                               std::string("\x01\x00\x00\x00\x00", 5)) +
-         png_chunk("IDAT", deflated) + png_chunk("IEND", "");
-}
-
 // A PNG whose header claims width × height in RGBA, followed by a few bytes of data.
 std::string png_claiming(std::uint32_t width, std::uint32_t height) {
   return kPngSignature +
@@ -156,19 +139,6 @@ std::string dc_only_progressive_cmyk_jpeg(std::uint32_t width, std::uint32_t hei
          std::string((blocks + 7) / 8, '\0') + "\xFF\xD9";
 }
 
-// An animation on a width × height canvas whose one frame is the 1 × 1 lossless `pixel` WebP.
-std::string animated_webp_canvas(std::uint32_t width, std::uint32_t height,
-                                 const std::string& pixel) {
-  std::string frame_chunk = pixel.substr(12);  // "VP8L", its size, its bitstream
-  std::string anmf = std::string(12, '\0') + std::string("\x64\0\0\0", 4) + frame_chunk;
-  std::string chunks = "VP8X" + little_endian(10, 4) + std::string("\x12\0\0\0", 4) +
-                       little_endian(width - 1, 3) + little_endian(height - 1, 3) + "ANIM" +
-                       little_endian(6, 4) + std::string(6, '\0') + "ANMF" +
-                       little_endian(static_cast<std::uint32_t>(anmf.size()), 4) + anmf;
-  if (chunks.size() % 2) chunks += '\0';
-  return "RIFF" + little_endian(static_cast<std::uint32_t>(4 + chunks.size()), 4) + "WEBP" + chunks;
-}
-
 // The JPEG `jpeg` with an Exif segment whose TIFF structure is `tiff`.
 std::string with_exif_tiff(const std::string& jpeg, const std::string& tiff) {
   std::string body = std::string("Exif\0\0", 6) + tiff;
@@ -228,6 +198,10 @@ TEST(HostilePictures, EachEndsInItsPictureOrItsReasonWithinTheMemoryLimit) {
       {"JPEG claiming the limit, 10000 × 10000", jpeg_claiming(jpeg, 10000, 10000),
        kDamagedPicture},
       {"JPEG claiming one row more", jpeg_claiming(jpeg, 10000, 10001), kTooLargePicture},
+      // A frame header that holds the size and nothing else, which libjpeg refuses.
+      {"JPEG of a 7-byte frame header claiming 65535 × 65535",
+       std::string("\xFF\xD8\xFF\xC0\x00\x07\x08\xFF\xFF\xFF\xFF\xFF\xD9", 13),
+       kTooLargePicture},
       {"progressive CMYK JPEG at the limit", dc_only_progressive_cmyk_jpeg(10000, 10000),
        "120×120"},
       // Decoded at 1/8, but all coefficients are kept, at full size: 8 bytes a pixel.
@@ -240,18 +214,21 @@ TEST(HostilePictures, EachEndsInItsPictureOrItsReasonWithinTheMemoryLimit) {
        kDamagedPicture},
       {"PNG claiming the limit with five bytes of data", png_claiming(10000, 10000),
        kDamagedPicture},
-      {"PNG bomb of 12 KB at the limit", bilevel_png(10000, 10000), "120×120"},
-      {"PNG bomb one row beyond the limit", bilevel_png(10000, 10001), kTooLargePicture},
+      {"PNG bomb of 12 KB at the limit", bilevel_png_file(10000, 10000), "120×120"},
+      {"PNG bomb one row beyond the limit", bilevel_png_file(10000, 10001), kTooLargePicture},
       {"GIF screen at the limit", gif_screen(10000, 10000), "120×120"},
       {"GIF screen one column beyond", gif_screen(10001, 10000), kTooLargePicture},
       {"GIF of 5000 frames", many_frames, "8×8"},
+      // Only one side is above the box: it is scaled all the same.
+      {"PNG of one row of 300 pixels", png_file(300, 1, std::vector<unsigned char>(1200, 90)),
+       "120×1"},
       {"WebP claiming the limit", webp_claiming(10000, 10000), kDamagedPicture},
       {"lossless WebP bomb at the limit", uniform_lossless_webp(10000, 10000), "120×120"},
       {"lossless WebP bomb one row beyond", uniform_lossless_webp(10000, 10001), kTooLargePicture},
       {"WebP claiming one row more", webp_claiming(10000, 10001), kTooLargePicture},
-      {"animated WebP on a canvas at the limit", animated_webp_canvas(10000, 10000, pixel),
+      {"animated WebP on a canvas at the limit", animated_webp_on_canvas(10000, 10000, pixel),
        "120×120"},
-      {"animated WebP on a canvas beyond", animated_webp_canvas(10001, 10000, pixel),
+      {"animated WebP on a canvas beyond", animated_webp_on_canvas(10001, 10000, pixel),
        kTooLargePicture},
       {"truncated lossy WebP", lossy.substr(0, lossy.size() / 2), kDamagedPicture},
       {"truncated lossless WebP", lossless.substr(0, lossless.size() / 2), kDamagedPicture},

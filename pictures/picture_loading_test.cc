@@ -146,6 +146,23 @@ TEST(LoadPictureFitting, AnAnimatedWebpShowsItsFirstFrame) {
   EXPECT_EQ(pixel(picture, 15, 10), (Colour{0, 200, 0}));
 }
 
+TEST(LoadPictureFitting, AnAnimationsFirstFrameStandsWhereItIsPlacedOnItsCanvas) {
+  // A red 4 × 2 frame at (6, 10) of a 20 × 16 canvas; the rest is transparent, so white.
+  std::string frame = webp_file(4, 2, rgba_of(4, 2, [](int, int) { return Rgba{200, 0, 0, 255}; }));
+  TempDir dir;
+  Picture picture = load_picture_fitting(
+      dir.touch("placed.webp", animated_webp_on_canvas(20, 16, frame, 4, 2, 6, 10)), 120, 170);
+  ASSERT_EQ(picture.width, 20);
+  ASSERT_EQ(picture.height, 16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      bool inside = x >= 6 && x < 10 && y >= 10 && y < 12;
+      ASSERT_EQ(pixel(picture, x, y), (inside ? Colour{200, 0, 0} : Colour{255, 255, 255}))
+          << x << ", " << y;
+    }
+  }
+}
+
 TEST(LoadPictureFitting, ACmykJpegHasItsColours) {
   TempDir dir;
   // No cyan, full magenta and yellow: red.

@@ -52,6 +52,7 @@ TEST(CoverDoubts, ShortContainedSideUnlessBothFoldTheSame) {
       {"long title in stem",
        {"Az ajtó", "Az ajtó #1.png", {0, MatchKind::kTitleInStem, 0, 0}}, false},
       {"ratio", {"ab", "abc.png", {0, MatchKind::kRatio, 2, 5}}, false},
+      {"named by the ISBN", {"Ló", "9789630797306.jpg", {0, MatchKind::kIsbn, 0, 0}}, false},
   };
   for (const Case& c : cases) {
     std::vector<CoverDoubts> doubts = cover_doubts(extraction_of({c.book}));
@@ -100,6 +101,16 @@ TEST(CoverDoubts, AnIsbnThatIsThereButNotWholeIsDoubtful) {
     EXPECT_EQ(doubts[1].doubtful_isbn, c.doubtful);
     EXPECT_FALSE(doubts[0].weak()) << "a doubt about the data, not the cover";
   }
+}
+
+TEST(CoverDoubts, OtherFitsAreNamedAndTheRestCounted) {
+  CoverDoubts doubts;
+  doubts.other_fits = {"Vuk 2.jpg", "Vuk (1965).png"};
+  doubts.other_fit_count = 2;
+  EXPECT_EQ(other_fits_doubt(doubts), "több kép is illik rá: 'Vuk 2.jpg', 'Vuk (1965).png'");
+  doubts.other_fit_count = 5;
+  EXPECT_EQ(other_fits_doubt(doubts),
+            "több kép is illik rá: 'Vuk 2.jpg', 'Vuk (1965).png' és még 3");
 }
 
 }  // namespace

@@ -27,4 +27,34 @@ TEST(HtmlReport, MarksThatNameEntriesAreEscaped) {
       << page;
 }
 
+// A cover named by the book's ISBN is counted on its own; a book whose table holds more rows
+// than are read is yellow; a problem's hint stands below it.
+TEST(HtmlReport, CountsIsbnNamedCoversAndShowsUnreadTablesAndHints) {
+  Extraction e;
+  e.file_list = {"9789631197563.jpg", "Vuk.jpg"};
+  Book book;
+  book.author = "Fekete István";
+  book.title = "Vuk";
+  book.isbn = "9789631197563";
+  book.image = "9789631197563.jpg";
+  e.books = {book, book};
+  e.books[1].image = "Vuk.jpg";
+  e.covers.push_back({1, CoverMatch{0, MatchKind::kIsbn, 0, 0}, "9789631197563.jpg"});
+  e.covers.push_back({2, CoverMatch{1, MatchKind::kStemInTitle, 0, 0}, "Vuk.jpg"});
+  e.covers[1].unread_table_rows = 5;
+  e.problems = {"A 7. táblázat hibás."};
+  e.problem_hints = {"Csak az „ISBN:” jelet olvassa a program."};
+  std::string page = html_report(e, {"k.docx", "képek", "out/r.html", std::nullopt, true});
+  EXPECT_NE(page.find("<tr id=\"count-isbn-named\"><th>Borító az ISBN alapján (ISBN a "
+                      "fájlnévben)</th><td>1</td></tr>"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("<tr class=\"book\" id=\"table-1\">"), std::string::npos) << page;
+  EXPECT_NE(page.find("<tr class=\"book weak\" id=\"table-2\">"), std::string::npos) << page;
+  EXPECT_NE(page.find("<li class=\"problem\">A 7. táblázat hibás.\nCsak az „ISBN:” jelet "
+                      "olvassa a program.</li>"),
+            std::string::npos)
+      << page;
+}
+
 }  // namespace

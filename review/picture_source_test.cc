@@ -1,11 +1,14 @@
 #include "review/picture_source.h"
 
 #include <filesystem>
+#include <set>
 
 #include <gtest/gtest.h>
 
+#include "pictures/jpeg_thumbnail.h"
 #include "pictures/picture_failures.h"
 #include "pictures/picture_loading.h"
+#include "testing/limited_child.h"
 #include "testing/picture_files.h"
 #include "testing/temp_dir.h"
 
@@ -88,6 +91,48 @@ TEST(PictureSource, EveryDecodablePictureIsEmbeddedAsAThumbnailTheRestLinked) {
     EXPECT_EQ(thumbnail.width, c.width);
     EXPECT_EQ(thumbnail.height, c.height);
   }
+}
+
+// The data URI holds the thumbnail's bytes exactly, whatever their count leaves over in the last
+// group of three that base64 writes as four letters.
+TEST(PictureSource, TheDataUriHoldsTheThumbnailsBytesExactly) {
+  TempDir dir;
+  std::set<size_t> remainders;
+  for (int side = 8; side < 40 && remainders.size() < 3; ++side) {
+    std::string path = dir.touch("kép" + std::to_string(side) + ".png",
+                                 png_file(side, side + 3, rgba_of(side, side + 3, [](int x, int y) {
+                                   return Rgba{static_cast<unsigned char>(x * 7),
+                                               static_cast<unsigned char>(y * 5), 90, 255};
+                                 })));
+    std::string jpeg = jpeg_thumbnail(path, kThumbnailWidth, kThumbnailHeight, kThumbnailQuality);
+    if (!remainders.insert(jpeg.size() % 3).second) continue;
+    SCOPED_TRACE(jpeg.size());
+    PictureSource source = picture_source(path, dir.path().string());
+    const std::string prefix = "data:image/jpeg;base64,";
+    ASSERT_TRUE(source.src.starts_with(prefix));
+    std::string_view letters = std::string_view(source.src).substr(prefix.size());
+    EXPECT_EQ(letters.size() % 4, 0u);
+    EXPECT_EQ(base64_decoded(letters), jpeg);
+  }
+  EXPECT_EQ(remainders.size(), 3u);
+}
+
+// A picture within the pixel limit whose pixels do not fit in the memory left is linked as too
+// large; the page is still written.
+TEST(PictureSource, APictureBeyondTheMemoryLeftIsLinkedAsTooLarge) {
+  if (address_sanitizer_active()) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  TempDir dir;
+  std::string path = dir.touch("nagy.png", bilevel_png_file(10000, 10000));  // 400 MB as RGBA
+  ChildLimits limits;
+  limits.extra_memory = 200 << 20;
+  ChildOutcome outcome = run_limited(
+      [&] {
+        PictureSource source = picture_source(path, dir.path().string());
+        return source.src + "\n" + source.failure;
+      },
+      limits);
+  EXPECT_EQ(outcome.end, ChildEnd::kReturned) << outcome;
+  EXPECT_EQ(outcome.message, std::string("nagy.png\n") + kTooLargePicture);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ TEST(MatchDescription, NamesTheKindOrGivesTheRatioWithFourDecimals) {
   EXPECT_EQ(match_description({0, MatchKind::kRatio, 4, 13}), "0,6154");
   EXPECT_EQ(match_description({0, MatchKind::kRatio, 9, 20}), "0,9000");
   EXPECT_EQ(match_description({0, MatchKind::kRatio, 20, 20}), "2,0000");
+  EXPECT_EQ(match_description({0, MatchKind::kRatio, 0, 0}), "1,0000");  // two empty names
+  EXPECT_EQ(match_description({0, MatchKind::kIsbn, 0, 0}), "ISBN a fájlnévben");
 }
 
 TEST(ReportText, OneLinePerBookUnderTheHeader) {
@@ -28,19 +30,28 @@ TEST(ReportText, OneLinePerBookUnderTheHeader) {
              book("Két\tsor\nés \\ jel", "ket sor.png", "123"),
              book("Hiányzó", "", ""),
              book("Kétes", "Ketes.gif", "080442957X"),
-             book("Elgépelt", "Elgepelt.gif", "080442957x9")};
+             book("Elgépelt", "Elgepelt.gif", "080442957x9"),
+             book("Vuk", "Vuk.jpg", "9789631197563")};
+  e.file_list = {"Az ajtó.jpg", "két sor\t.png", "Kétes.gif", "Elgépelt.gif", "Vuk.jpg",
+                 "Vuk 2.jpg"};
+  CoverMatch vuk{4, MatchKind::kStemInTitle, 0, 0};
+  vuk.other_fits = {5};
+  vuk.other_fit_count = 1;
   e.covers = {{1, CoverMatch{0, MatchKind::kStemInTitle, 0, 0}, "Az ajtó.jpg"},
               {3, CoverMatch{1, MatchKind::kRatio, 10, 24}, "két sor\t.png"},
               {4, std::nullopt, ""},
               {5, CoverMatch{2, MatchKind::kTitleInStem, 0, 0}, "Kétes.gif"},
-              {6, CoverMatch{3, MatchKind::kTitleInStem, 0, 0}, "Elgépelt.gif"}};
+              {6, CoverMatch{3, MatchKind::kTitleInStem, 0, 0}, "Elgépelt.gif"},
+              {7, vuk, "Vuk.jpg"}};
   EXPECT_EQ(report_text(e),
             "táblázat\tcím\tkép\ttisztított név\tegyezés\tISBN\n"
             "1\tAz ajtó\tAz ajtó.jpg\tAz ajto.jpg\tfájlnév a címben\t9789634152156\n"
             "3\tKét\\tsor\\nés \\\\ jel\tkét sor\\t.png\tket sor.png\t0,8333\t123 (kétes)\n"
             "4\tHiányzó\t\t\tnincs\t\n"
             "5\tKétes\tKétes.gif\tKetes.gif\tcím a fájlnévben\t080442957X\n"
-            "6\tElgépelt\tElgépelt.gif\tElgepelt.gif\tcím a fájlnévben\t080442957x9 (kétes)\n");
+            "6\tElgépelt\tElgépelt.gif\tElgepelt.gif\tcím a fájlnévben\t080442957x9 (kétes)\n"
+            "7\tVuk\tVuk.jpg\tVuk.jpg\tfájlnév a címben (több kép is illik rá: 'Vuk 2.jpg')\t"
+            "9789631197563\n");
 }
 
 }  // namespace

@@ -11,10 +11,10 @@ PELKOR_BUILD_PACKAGES=(
 )
 # Packages that the tests need on top: an X server without a screen for the window tests, zlib,
 # with which the tests write hostile archives and pictures, strace, which records the system
-# calls by which the outputs replace the old files, LibreOffice Writer without its windows,
-# which saves the tests' .doc and RTF documents and converts them back, and the servers that the
-# upload's tests start on 127.0.0.1 (OpenSSH's sshd, vsftpd) with their keys and certificates
-# (ssh-keygen, openssl).
+# calls by which the outputs replace the old files, LibreOffice Writer without its windows, which
+# saves the tests' .doc and RTF documents and converts them back, and the servers that the upload's
+# tests start on 127.0.0.1 (OpenSSH's sshd, vsftpd) with their keys and certificates (ssh-keygen,
+# openssl).
 PELKOR_TEST_PACKAGES=(xvfb xauth zlib1g-dev strace libreoffice-writer-nogui
                       openssh-server openssh-client vsftpd openssl)
 

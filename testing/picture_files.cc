@@ -125,6 +125,37 @@ std::string palette_png_file(int width, int height, const std::vector<Rgba>& pal
   return out;
 }
 
+namespace {
+
+std::string big_endian32(std::uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+          static_cast<char>(v)};
+}
+
+std::string little_endian(std::uint32_t v, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 255);
+  return out;
+}
+
+}  // namespace
+
+std::string bilevel_png_file(std::uint32_t width, std::uint32_t height) {
+  std::string rows;
+  std::string row(1 + (width + 7) / 8, '\0');  // filter type 0, then the bits
+  rows.reserve(row.size() * height);
+  for (std::uint32_t y = 0; y < height; ++y) rows += row;
+  uLongf size = compressBound(static_cast<uLong>(rows.size()));
+  std::string deflated(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(deflated.data()), &size,
+            reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()), 9);
+  deflated.resize(size);
+  return "\x89PNG\r\n\x1A\n" +
+         png_chunk("IHDR", big_endian32(width) + big_endian32(height) +
+                               std::string("\x01\x00\x00\x00\x00", 5)) +
+         png_chunk("IDAT", deflated) + png_chunk("IEND", "");
+}
+
 std::string png_chunk(const std::string& type, const std::string& data) {
   std::string out;
   for (int shift = 24; shift >= 0; shift -= 8) {
@@ -239,6 +270,22 @@ std::string lossy_webp_file(int width, int height, const std::vector<unsigned ch
   WebPFree(buffer);
   if (size == 0) throw std::runtime_error("lossy_webp_file failed");
   return out;
+}
+
+std::string animated_webp_on_canvas(std::uint32_t canvas_width, std::uint32_t canvas_height,
+                                    const std::string& frame, std::uint32_t frame_width,
+                                    std::uint32_t frame_height, std::uint32_t x, std::uint32_t y) {
+  std::string bitstream = frame.substr(12);  // "VP8L", its size, its bitstream
+  std::string anmf = little_endian(x / 2, 3) + little_endian(y / 2, 3) +
+                     little_endian(frame_width - 1, 3) + little_endian(frame_height - 1, 3) +
+                     std::string("\x64\0\0\0", 4) + bitstream;
+  std::string chunks = "VP8X" + little_endian(10, 4) + std::string("\x12\0\0\0", 4) +
+                       little_endian(canvas_width - 1, 3) + little_endian(canvas_height - 1, 3) +
+                       "ANIM" + little_endian(6, 4) + std::string(6, '\0') + "ANMF" +
+                       little_endian(static_cast<std::uint32_t>(anmf.size()), 4) + anmf;
+  if (chunks.size() % 2) chunks += '\0';
+  return "RIFF" + little_endian(static_cast<std::uint32_t>(4 + chunks.size()), 4) + "WEBP" +
+         chunks;
 }
 
 std::string animated_webp_file(int width, int height,

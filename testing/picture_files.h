@@ -2,6 +2,7 @@
 #define PELKOR_TESTING_PICTURE_FILES_H_
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ std::string png_file(int width, int height, const std::vector<unsigned char>& rg
 // A PNG of palette indexes, the palette with transparency.
 std::string palette_png_file(int width, int height, const std::vector<Rgba>& palette,
                              const std::vector<unsigned char>& indexes);
+// A black and white PNG, one bit a pixel, all black: 10000 × 10000 pixels in some 12 KB.
+std::string bilevel_png_file(std::uint32_t width, std::uint32_t height);
 // One chunk of a PNG, its length before and its CRC after, for files made by hand.
 std::string png_chunk(const std::string& type, const std::string& data);
 // A GIF of one frame covering the whole screen; `transparent` is a palette index or -1.
@@ -48,6 +51,12 @@ std::string animated_gif_file(int width, int height,
 std::string webp_file(int width, int height, const std::vector<unsigned char>& rgba);
 // A lossy WebP (VP8, with an alpha chunk when a pixel is not opaque).
 std::string lossy_webp_file(int width, int height, const std::vector<unsigned char>& rgba);
+// An animation on a canvas_width × canvas_height canvas whose one frame is the lossless WebP
+// `frame` (webp_file) of frame_width × frame_height, at (x, y), which must be even.
+std::string animated_webp_on_canvas(std::uint32_t canvas_width, std::uint32_t canvas_height,
+                                    const std::string& frame, std::uint32_t frame_width = 1,
+                                    std::uint32_t frame_height = 1, std::uint32_t x = 0,
+                                    std::uint32_t y = 0);
 // An animated lossless WebP of the given frames, each width × height RGBA.
 std::string animated_webp_file(int width, int height,
                                const std::vector<std::vector<unsigned char>>& frames);

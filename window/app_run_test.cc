@@ -170,7 +170,9 @@ TEST_F(RunTest, AnOldWordDocumentConvertsUnderTheBusyCursor) {
   tk({"after", "200", "set ::busy_while_running [tk busy status .]"});
   run(doc, old_format_documents().built_covers, "import.xml");
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, "Sikeresen generálva: import.xml\n3 könyv feldolgozva." + here());
+  EXPECT_EQ(desktop.boxes[0].text,
+            "Sikeresen generálva: import.xml\n3 könyv feldolgozva.\nFigyelem: 2 kétes ISBN – nézd "
+            "át az „Ellenőrzés” ablakban!" + here());
   EXPECT_EQ(tk({"set", "::busy_while_running"}), "1");
   EXPECT_EQ(tk({"tk", "busy", "current"}), "") << "the busy cursor is gone";
 }

@@ -250,8 +250,17 @@ TEST_F(ReviewTest, CopiesTheCoversAsTheCommandLineDoes) {
   EXPECT_EQ(copied.size(), 4u);
   EXPECT_EQ(copied["tuske var borito kep.jpg"], read_file(covers + "/tüske vár borító kép.jpg"));
 
-  // The document is fixed, checked again, and copied: the folder is the one --covers-to makes.
+  // One book left without a cover is told as well.
   dir.touch("borítók/Téli mesék.jpg", jpeg_file(stripes(20, 30)));
+  tk({".review.buttons.recheck", "invoke"});
+  desktop.boxes.clear();
+  desktop.target_folder_answer = dir.file("félig");
+  tk({".review.buttons.copy", "invoke"});
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].text, "5 borítókép átmásolva ide: " + dir.file("félig") +
+                                       "\n1 könyvnek nincs borítóképe, ezekhez nem került kép.");
+
+  // The document is fixed, checked again, and copied: the folder is the one --covers-to makes.
   dir.touch("borítók/Nyári zápor.jpg", jpeg_file(stripes(30, 20)));
   std::vector<TableTexts> fixed = kCatalogue;
   fixed[3] = book("Tóth Dénes", "Tavaszi ébredés", "9789631527629");
@@ -342,13 +351,32 @@ TEST_F(ReviewTest, EmptyFieldsGetTheMainWindowsRefusal) {
             (RecordingDesktop::Box{"error", "Hiba", "Válaszd ki a fájlt és a mappát!"}));
   EXPECT_EQ(desktop.box_parents, std::vector<std::string>{"."});
   EXPECT_EQ(tk({"winfo", "exists", ".review"}), "0");
+
+  // "Újraellenőrzés" refuses the same over the review window, whichever field was emptied.
+  for (const char* emptied : {App::kDocxPathVar, App::kImgPathVar}) {
+    SCOPED_TRACE(emptied);
+    open_review();
+    interp.set_var(emptied, "");
+    desktop.boxes.clear();
+    desktop.box_parents.clear();
+    tk({".review.buttons.recheck", "invoke"});
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, "Válaszd ki a fájlt és a mappát!");
+    EXPECT_EQ(desktop.box_parents, std::vector<std::string>{".review"});
+    EXPECT_EQ(words(tk({ReviewWindow::kTable, "children", ""})).size(), 6u) << "not checked";
+  }
 }
 
 TEST_F(ReviewTest, SecondClickRaisesTheOpenWindowAndChecksAgain) {
   open_review();
   select("book1");
+  tk({"lower", ".review"});
+  tk({"update"});
+  ASSERT_EQ(tk({"wm", "stackorder", ".review", "isbelow", "."}), "1");
   write_docx(docx, {kCatalogue[0], kCatalogue[4]});
   click(".review_link");
+  tk({"update"});
+  EXPECT_EQ(tk({"wm", "stackorder", ".review", "isabove", "."}), "1");
   int toplevels = 0;
   for (const std::string& child : words(tk({"winfo", "children", "."})))
     if (tk({"winfo", "class", child}) == "Toplevel") ++toplevels;
@@ -357,6 +385,20 @@ TEST_F(ReviewTest, SecondClickRaisesTheOpenWindowAndChecksAgain) {
   // The table selected before stays selected: the same number, though now another book.
   EXPECT_EQ(tk({ReviewWindow::kTable, "selection"}), "book1");
   EXPECT_EQ(cell("book1", "title"), "Tüskevár");
+  // The preview shows that book's cover, not the one shown before under that number.
+  EXPECT_EQ(tk({ReviewWindow::kPreviewCaption, "cget", "-text"}), "tüske vár borító kép.jpg");
+}
+
+// Closed while a check runs beside the event loop: the check's end finds no window to fill, and
+// nothing fails.
+TEST_F(ReviewTest, ClosedWhileTheCheckRunsShowsNothing) {
+  open_review();
+  // Run when the check lets the windows draw themselves, before it reads the document.
+  tk({"after", "idle", "destroy", ".review"});
+  EXPECT_NO_THROW(tk({"review_recheck"}));
+  tk({"update"});
+  EXPECT_EQ(tk({"winfo", "exists", ".review"}), "0");
+  EXPECT_EQ(desktop.boxes.size(), 0u);
 }
 
 TEST_F(ReviewTest, UnreadableCatalogueShowsWhyAndDisablesTheActions) {

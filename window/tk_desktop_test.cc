@@ -102,9 +102,9 @@ TEST_F(TkDesktopTest, DocumentPickerListsNamesOfEitherCase) {
   answer(".__tk_filedialog", kListEachType);
   EXPECT_EQ(desktop.pick_docx(), "");
   EXPECT_EQ(interp.get_var("listed"),
-            "{könyv.docx makró.docm NAGY.DOCX sablon.DOTX ÖREG.DOC} {régi.ODT új.fodt} {levél.RTF} "
-            "{jegyzet.txt kép.jpg könyv.docx levél.RTF makró.docm NAGY.DOCX ÖREG.DOC régi.ODT "
-            "sablon.DOTX új.fodt}");
+            "{könyv.docx makró.docm NAGY.DOCX sablon.DOTX ÖREG.DOC} {régi.ODT új.fodt} levél.RTF "
+            "{jegyzet.txt kép.jpg könyv.docx levél.RTF makró.docm NAGY.DOCX régi.ODT sablon.DOTX "
+            "ÖREG.DOC új.fodt}");
 }
 
 TEST_F(TkDesktopTest, PickedNamesComeBackLiterally) {

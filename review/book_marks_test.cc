@@ -1,0 +1,56 @@
+#include "review/book_marks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The kinds of a book's marks in order, a problem's followed by "!".
+std::string kinds_of(const std::vector<BookMark>& marks) {
+  std::string kinds;
+  for (const BookMark& mark : marks) {
+    if (!kinds.empty()) kinds += " ";
+    kinds += mark.kind + (mark.problem ? "!" : "");
+  }
+  return kinds;
+}
+
+TEST(BookMarks, EachProblemAndDoubtIsMarkedProblemsFirst) {
+  Book book;
+  book.author = "Fekete István";
+  book.title = "Vuk";
+  book.isbn = "9789631197563";
+  const BookCover covered{1, CoverMatch{0, MatchKind::kStemInTitle, 0, 0}, "Vuk.jpg"};
+  const BookCover bare{1, std::nullopt, ""};
+  CoverDoubts one_other_fit;
+  one_other_fit.other_fits = {"Vuk 2.jpg"};
+  one_other_fit.other_fit_count = 1;
+  CoverDoubts shared;
+  shared.shared_with = {1, 4};
+  Book untitled = book, no_isbn = book;
+  untitled.title = "";
+  no_isbn.isbn = "";
+  struct Case {
+    const char* name;
+    const Book& book;
+    const BookCover& cover;
+    CoverDoubts doubts;
+    std::string kinds;
+  } cases[] = {
+      {"nothing to say", book, covered, {}, ""},
+      {"no cover", book, bare, {}, "no-cover!"},
+      {"no cover, no ISBN", no_isbn, bare, {}, "no-cover! no-isbn!"},
+      {"one other picture fits", book, covered, one_other_fit, "other-fits"},
+      {"shared", book, covered, shared, "shared"},
+      {"empty title", untitled, covered, {}, "empty-title"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<BookMark> marks = book_marks(c.book, c.cover, c.doubts);
+    EXPECT_EQ(kinds_of(marks), c.kinds);
+    EXPECT_EQ(has_problem(c.book, c.cover), c.kinds.find('!') != std::string::npos);
+  }
+  EXPECT_EQ(book_marks(book, covered, one_other_fit)[0].text, "több kép is illik rá: 'Vuk 2.jpg'");
+  EXPECT_EQ(book_marks(book, covered, shared)[0].text, "közös kép: 1., 4. táblázat");
+}
+
+}  // namespace
