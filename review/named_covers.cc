@@ -12,6 +12,17 @@
 
 namespace {
 
+// A name of one file in one folder, whatever the system or the server: no separator, no control
+// character (a line feed would end an FTP command), not "." or "..". Cleaned names always are;
+// this keeps it so, since the names steer where the files go.
+bool can_be_file_name(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (unsigned char c : name) {
+    if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return false;
+  }
+  return true;
+}
+
 struct Claim {
   std::string entry;
   dev_t device;
@@ -29,7 +40,7 @@ void visit_named_covers(const Extraction& extraction, const std::string& image_f
     if (!book_cover.match) continue;
     const std::string& entry = book_cover.entry;
     const std::string& name = extraction.books[i].image;
-    if (name.empty() || name == "." || name == "..") {
+    if (!can_be_file_name(name)) {
       refusal("'" + entry + "': a tisztított neve ('" + name + "') nem lehet fájlnév.");
       continue;
     }

@@ -1,6 +1,8 @@
 #include "testing/sftp_server.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -89,6 +91,11 @@ SftpServer::SftpServer(const std::string& folder, const SftpServerOptions& optio
 }
 
 SftpServer::~SftpServer() = default;
+
+std::string SftpServer::key_user() {
+  const passwd* entry = ::getpwuid(::geteuid());
+  return entry != nullptr ? entry->pw_name : "root";
+}
 
 std::string SftpServer::address(const std::string& user) const {
   return "sftp://" + user + "@127.0.0.1:" + std::to_string(port_) + site_root();

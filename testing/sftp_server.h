@@ -8,8 +8,9 @@
 
 // OpenSSH's sshd on 127.0.0.1 with a port of its own, a host key made for the test and a
 // Joomla site with BookLibrary in a folder of the test (`site_root()`, its covers folder not yet
-// made). The client's home (`client_home()`) holds the key that the server takes from root;
-// known_hosts is empty until trust_host_key(). The server runs as root.
+// made). The client's home (`client_home()`) holds the key that the server takes from the user
+// the tests run as; known_hosts is empty until trust_host_key(). The server runs as that user
+// too: root in CI.
 struct SftpServerOptions {
   bool password_user = false;  // kTestUser with kTestPassword (needs a mount namespace)
   bool read_only = false;      // the SFTP server refuses every change
@@ -29,8 +30,10 @@ class SftpServer {
   std::string covers() const { return site_root() + "/components/com_booklibrary/covers"; }
   std::string client_home() const { return folder_ + "/home"; }
   std::string known_hosts() const { return client_home() + "/.ssh/known_hosts"; }
-  // "sftp://root@127.0.0.1:PORT/.../www", or with another user.
-  std::string address(const std::string& user = "root") const;
+  // The user the tests run as, whom the server lets in with the client's key: root in CI.
+  static std::string key_user();
+  // "sftp://USER@127.0.0.1:PORT/.../www", with key_user() unless another is given.
+  std::string address(const std::string& user = key_user()) const;
   // The host key's fingerprint as OpenSSH shows it: "SHA256:...".
   std::string host_key_fingerprint() const;
 

@@ -290,7 +290,8 @@ TEST_F(SftpUploadTest, WrongPlacesAreNamed) {
   auto prepare_at = [&](const std::string& address) {
     return failure_of([&] { CoverUpload(parse_site_address(address), {}).prepare(options()); });
   };
-  std::string base = "sftp://root@127.0.0.1:" + std::to_string(server_->port());
+  std::string base = "sftp://" + SftpServer::key_user() + "@127.0.0.1:" +
+                     std::to_string(server_->port());
   std::string no_root = prepare_at(base + server_->site_root() + "/nincs");
   EXPECT_TRUE(no_root.starts_with("A(z) " + server_->site_root() + "/nincs mappa nem létezik"))
       << no_root;
@@ -299,7 +300,7 @@ TEST_F(SftpUploadTest, WrongPlacesAreNamed) {
                                     "/components mappában nincs components/com_booklibrary mappa"))
       << no_joomla;
   int closed_port = free_local_port();
-  std::string refused = prepare_at("sftp://root@127.0.0.1:" + std::to_string(closed_port) + "/x");
+  std::string refused = prepare_at("sftp://anna@127.0.0.1:" + std::to_string(closed_port) + "/x");
   EXPECT_EQ(refused, "A(z) 127.0.0.1 gép a(z) " + std::to_string(closed_port) +
                          ". porton nem fogad kapcsolatot (elutasította). Ellenőrizd a címben a gép "
                          "nevét és a portot; SFTP-hez általában a 22-es port kell, ha a tárhely "

@@ -66,8 +66,8 @@ class UploadDialogTest : public WindowTest {
     std::string refusal = SftpServer::refusal(options);
     if (!refusal.empty()) GTEST_SKIP() << "sshd cannot run here: " << refusal;
     server_ = std::make_unique<SftpServer>(dir.file("server"), options);
-    // With a password user the test logs in with the password alone; without one, root's key.
-    user_ = options.password_user ? kTestUser : "root";
+    // With a password user the test logs in with the password alone; without one, by key.
+    user_ = options.password_user ? kTestUser : SftpServer::key_user();
     if (options.password_user) server_->remove_client_key();
     home_.emplace("HOME", server_->client_home());
     config_.emplace("XDG_CONFIG_HOME", dir.file("config"));
@@ -91,7 +91,9 @@ class UploadDialogTest : public WindowTest {
     interp.set_var(UploadDialog::kPasswordVar, password);
   }
 
-  std::string password() const { return user_ == kTestUser ? kTestPassword : "Nem kell-jelszó 9"; }
+  std::string password() const {
+    return user_ == kTestUser ? kTestPassword : "Nem kell-jelszó 9";
+  }
 
   std::unique_ptr<SftpServer> server_;
   std::string user_;
