@@ -34,7 +34,11 @@ std::string changed_lines(const SiteAddress& address, const UploadPlan& plan) {
     if (end == std::string::npos) end = all.size();
     std::string line = all.substr(start, end - start);
     const std::string prefix = "Eltér: ";
-    if (line.starts_with(prefix)) text += "\n" + line.substr(prefix.size());
+    if (line.starts_with(prefix)) {
+      // Two appends, not "\n" + ...: GCC 12 warns falsely (-Wrestrict) of that sum inlined.
+      text += '\n';
+      text.append(line, prefix.size());
+    }
     start = end + 1;
   }
   return text;
@@ -259,13 +263,16 @@ void UploadDialog::start() {
         bool replace = false;
         const UploadPlan& plan = upload.plan();
         if (!plan.changed.empty()) {
-          replace = desktop_.ask_yes_no_over(
-              is_open() ? kDialog : parent_, "Eltérő képek a webhelyen",
-              std::to_string(plan.changed.size()) +
-                  " kép más tartalommal már fent van a webhelyen:" +
-                  changed_lines(address, plan) +
-                  "\n\nLecseréled őket a mostaniakra? Ha nem, ezek maradnak, a többi kép "
-                  "feltöltődik.");
+          // Appended piece by piece: a chain of additions here draws a false -Wrestrict from
+          // GCC 12 under the package's flags.
+          std::string question = std::to_string(plan.changed.size());
+          question += " kép más tartalommal már fent van a webhelyen:";
+          question += changed_lines(address, plan);
+          question +=
+              "\n\nLecseréled őket a mostaniakra? Ha nem, ezek maradnak, a többi kép "
+              "feltöltődik.";
+          replace = desktop_.ask_yes_no_over(is_open() ? kDialog : parent_,
+                                             "Eltérő képek a webhelyen", question);
         }
         send(upload, replace);
       }
