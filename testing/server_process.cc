@@ -4,6 +4,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,6 +95,7 @@ ServerProcess::ServerProcess(const ServerLaunch& launch) : launch_(launch) {
   }
   bool own_mounts = !launch_.bind_files.empty() || !launch_.small_disks.empty();
 
+  pid_t parent = ::getpid();
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
@@ -101,8 +103,11 @@ ServerProcess::ServerProcess(const ServerLaunch& launch) : launch_(launch) {
     if (log < 0 || ::dup2(log, 1) < 0 || ::dup2(log, 2) < 0) ::_exit(127);
     int null = ::open("/dev/null", O_RDONLY);
     if (null < 0 || ::dup2(null, 0) < 0) ::_exit(127);
-    // A group of its own, so that a terminal's signals reach the test and not the server.
+    // A group of its own, so that a terminal's signals reach the test and not the server; and
+    // an end with the test, also when the test crashes or is killed.
     ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
     if (own_mounts) {
       enter_private_mounts();
       for (const auto& [file, system_file] : launch_.bind_files) {
