@@ -75,7 +75,7 @@ expect_completions() {
   got=$(completions "$@")
   [[ $got == "$expected" ]] || fail "completing 'pelkor-xml-cli $*': '$got', not '$expected'"
 }
-expect_completions "--report --report-html=" --rep
+expect_completions "--replace-changed --report --report-html=" --rep
 expect_completions "borítók katalógus.docx katalógus.odt" ''
 expect_completions "borítók" katalógus.docx ''
 expect_completions "borítók" --covers-to ''

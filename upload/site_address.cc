@@ -137,7 +137,8 @@ std::string site_root_of(std::string_view raw_path) {
   for (size_t i = start; i < path.size();) {
     size_t slash = path.find('/', i);
     if (slash == std::string::npos) slash = path.size();
-    if (slash > i) root += "/" + path.substr(i, slash - i);
+    // Appended, not added: GCC 12 warns falsely (-Wrestrict) of "/" + a temporary, inlined.
+    if (slash > i) root.append("/").append(path, i, slash - i);
     i = slash + 1;
   }
   // A path to the covers folder itself names the site it belongs to.
@@ -190,7 +191,7 @@ SiteAddress parse_site_address(std::string_view input) {
 
 std::string SiteAddress::host_and_port() const {
   std::string text = host.find(':') != std::string::npos ? "[" + host + "]" : host;
-  if (port != default_port(protocol)) text += ":" + std::to_string(port);
+  if (port != default_port(protocol)) text.append(":").append(std::to_string(port));
   return text;
 }
 

@@ -26,8 +26,9 @@ std::string upload_plan_text(const SiteAddress& address, const UploadPlan& plan)
   if (!plan.folder_exists) {
     text += "\nA covers mappa még nincs meg a szerveren; a feltöltés létrehozza.";
   }
-  text += "\n" + std::to_string(plan.cover_count()) + " borítókép: " +
-          std::to_string(plan.missing.size()) + " feltöltendő, " +
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) of "\n" + a temporary.
+  text.append("\n").append(std::to_string(plan.cover_count()));
+  text += " borítókép: " + std::to_string(plan.missing.size()) + " feltöltendő, " +
           std::to_string(plan.already_there.size()) + " már fent van, " +
           std::to_string(plan.changed.size()) + " eltér a szerveren lévőtől.";
   for (const ChangedCover& changed : plan.changed) {
@@ -70,15 +71,18 @@ std::string upload_summary_text(const UploadOutcome& outcome) {
             " kép maradt el; egy újabb feltöltés ezeket küldi el.";
   }
   if (!outcome.kept_changed.empty()) {
-    text += "\n" + std::to_string(outcome.kept_changed.size()) +
-            " kép eltér a szerveren lévőtől, ezeket nem cserélte le a program: " +
-            names(outcome.kept_changed) + ".";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) of "\n" + a temporary.
+    text.append("\n").append(std::to_string(outcome.kept_changed.size()));
+    text += " kép eltér a szerveren lévőtől, ezeket nem cserélte le a program: ";
+    text += names(outcome.kept_changed) + ".";
   }
   return text;
 }
 
 std::string upload_step_text(const UploadStep& step) {
   unsigned percent = step.size == 0 ? 100 : static_cast<unsigned>(step.sent * 100 / step.size);
-  return "[" + std::to_string(step.number) + "/" + std::to_string(step.count) + "] " + step.name +
-         " " + std::to_string(percent) + "%";
+  std::string text = "[";
+  text.append(std::to_string(step.number)).append("/").append(std::to_string(step.count));
+  text.append("] ").append(step.name).append(" ").append(std::to_string(percent)).append("%");
+  return text;
 }
