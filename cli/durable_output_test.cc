@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -78,6 +79,18 @@ bool opens(const Call& call, const std::string& path) {
 
 class DurableOutput : public CliTest {
  protected:
+  // strace and its options, writing to `log`, then the program, whose arguments follow.
+  std::vector<std::string> strace_command(const std::string& log) const {
+    // LeakSanitizer cannot work under ptrace and fails the run, so a sanitized program is traced
+    // with its leak check off; the suite's other runs keep it.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string no_leak_check = "ASAN_OPTIONS=";
+    if (asan && *asan) no_leak_check.append(asan).append(":");
+    no_leak_check += "detect_leaks=0";
+    return {strace_, "-f", "-qq", "-y", "-s", "0", "-e", kTracedCalls, "-E", no_leak_check,
+            "-o", log, cli_path()};
+  }
+
   void SetUp() override {
     strace_ = strace_path();
     if (strace_.empty()) GTEST_SKIP() << "strace is not installed (scripts/packages.sh)";
@@ -94,10 +107,9 @@ class DurableOutput : public CliTest {
   // The calls of one run of the program with `args` in the test's folder.
   std::vector<Call> traced_run(const std::vector<std::string>& args, int expected_exit = 0) {
     std::string log = file("strace.log");
-    std::vector<std::string> all = {"-f", "-qq",        "-y", "-s", "0",
-                                    "-e", kTracedCalls, "-o", log,  cli_path()};
+    std::vector<std::string> all = strace_command(log);
     all.insert(all.end(), args.begin(), args.end());
-    ProgramResult r = run_program(strace_, all, dir_.path().string());
+    ProgramResult r = run_program(all[0], {all.begin() + 1, all.end()}, dir_.path().string());
     EXPECT_EQ(r.exit_code, expected_exit) << r.err;
     std::string record = read_text_file(log);
     fs::remove(log);
@@ -226,10 +238,9 @@ TEST_F(DurableOutput, AnOutputUnderProcSelfFdIsWrittenInPlace) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
   std::string log = file("strace.log");
-  int exit =
-      run_with_descriptor_7({strace_, "-f", "-qq", "-y", "-s", "0", "-e", kTracedCalls, "-o", log,
-                             cli_path(), "-o", "/proc/self/fd/7", "konyvek.docx", "képek"},
-                            fd, dir_.path().string());
+  std::vector<std::string> command = strace_command(log);
+  command.insert(command.end(), {"-o", "/proc/self/fd/7", "konyvek.docx", "képek"});
+  int exit = run_with_descriptor_7(command, fd, dir_.path().string());
   ::close(fd);
   EXPECT_EQ(exit, 0);
   std::vector<Call> calls = calls_in(read_text_file(log));
