@@ -1,18 +1,10 @@
 #include "window/busy_work.h"
 
-#include <tcl.h>
-
-#include <atomic>
-#include <exception>
-#include <thread>
-
 #include "base/failure.h"
+#include "window/background_work.h"
 #include "window/tcl_interp.h"
 
 namespace {
-
-// The event that the worker queues when it is done: handling it only ends the wait.
-int end_of_work(Tcl_Event*, int) { return 1; }
 
 // Windows may be gone by the end (closed while the work ran); those are skipped.
 void for_each_existing(Interp& interp, const std::vector<std::string>& windows,
@@ -38,24 +30,13 @@ void run_while_busy(Interp& interp, const std::vector<std::string>& windows,
     interp.call({"update", "idletasks"});
   } catch (const Failure&) {
   }
-  Tcl_ThreadId loop_thread = Tcl_GetCurrentThread();
-  std::atomic<bool> done{false};
-  std::exception_ptr failure;
-  std::thread worker([&] {
-    try {
-      work();
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    done.store(true);
-    // Wakes the event loop below, which may be waiting for X events that do not come.
-    Tcl_Event* event = static_cast<Tcl_Event*>(static_cast<void*>(Tcl_Alloc(sizeof(Tcl_Event))));
-    event->proc = end_of_work;
-    Tcl_ThreadQueueEvent(loop_thread, event, TCL_QUEUE_TAIL);
-    Tcl_ThreadAlert(loop_thread);
-  });
-  while (!done.load()) Tcl_DoOneEvent(TCL_ALL_EVENTS);
-  worker.join();
+  // The event loop goes on while the work runs on a thread of its own; nothing to show meanwhile.
+  BackgroundWork background;
+  try {
+    background.run(work, [] {});
+  } catch (...) {
+    for_each_existing(interp, windows, {"tk", "busy", "forget"});
+    throw;
+  }
   for_each_existing(interp, windows, {"tk", "busy", "forget"});
-  if (failure) std::rethrow_exception(failure);
 }
