@@ -175,6 +175,20 @@ int append_to_string(GifFileType* gif, const GifByteType* bytes, int count) {
   return count;
 }
 
+// The screen of a GIF89a with a global palette of 256 colours, the first from `palette`.
+bool put_gif_screen(GifFileType* gif, int width, int height,
+                    const std::vector<std::array<unsigned char, 3>>& palette) {
+  std::vector<GifColorType> colours(256);
+  for (size_t i = 0; i < palette.size() && i < colours.size(); ++i) {
+    colours[i] = {palette[i][0], palette[i][1], palette[i][2]};
+  }
+  ColorMapObject* map = GifMakeMapObject(256, colours.data());
+  EGifSetGifVersion(gif, true);
+  bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK;
+  GifFreeMapObject(map);
+  return ok;
+}
+
 }  // namespace
 
 std::string gif_file(int width, int height,
@@ -184,14 +198,7 @@ std::string gif_file(int width, int height,
   int error = 0;
   GifFileType* gif = EGifOpen(&out, append_to_string, &error);
   if (!gif) throw std::runtime_error("gif_file failed");
-  std::vector<GifColorType> colours(256);
-  for (size_t i = 0; i < palette.size() && i < colours.size(); ++i) {
-    colours[i] = {palette[i][0], palette[i][1], palette[i][2]};
-  }
-  ColorMapObject* map = GifMakeMapObject(256, colours.data());
-  EGifSetGifVersion(gif, true);
-  bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK;
-  GifFreeMapObject(map);
+  bool ok = put_gif_screen(gif, width, height, palette);
   if (ok && transparent >= 0) {
     GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 0, transparent};
     GifByteType extension[4];
@@ -227,14 +234,7 @@ std::string animated_gif_file(int width, int height,
   int error = 0;
   GifFileType* gif = EGifOpen(&out, append_to_string, &error);
   if (!gif) throw std::runtime_error("animated_gif_file failed");
-  std::vector<GifColorType> colours(256);
-  for (size_t i = 0; i < palette.size() && i < colours.size(); ++i) {
-    colours[i] = {palette[i][0], palette[i][1], palette[i][2]};
-  }
-  ColorMapObject* map = GifMakeMapObject(256, colours.data());
-  EGifSetGifVersion(gif, true);
-  bool ok = EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK;
-  GifFreeMapObject(map);
+  bool ok = put_gif_screen(gif, width, height, palette);
   for (const std::vector<unsigned char>& indexes : frames) {
     GraphicsControlBlock control{DISPOSAL_UNSPECIFIED, false, 1, NO_TRANSPARENT_COLOR};
     GifByteType extension[4];
