@@ -19,16 +19,9 @@
 set -euo pipefail
 
 runs=${1:-7}
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=$top/build-bench
+source "$(dirname "$0")/release_tree.sh"
 work=$build/catalogues
-
-source "$top/scripts/packages.sh"
-ensure_packages "${PELKOR_BUILD_PACKAGES[@]}" "${PELKOR_BENCH_PACKAGES[@]}"
-
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPELKOR_BENCH=ON -DPELKOR_TESTS=OFF \
-  -DPELKOR_WINDOW=OFF >/dev/null
-cmake --build "$build" -j2 --target pelkor-xml-cli pelkor_make_catalogue >/dev/null
+build_release_tree pelkor-xml-cli pelkor_make_catalogue
 
 # The converter reads on one processor and matches on another, so it is not pinned.
 pin=()

@@ -14,16 +14,9 @@ set -euo pipefail
 
 books=${1:-2000}
 runs=${2:-3}
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=$top/build-bench
+source "$(dirname "$0")/release_tree.sh"
 work=$build/shapes
-
-source "$top/scripts/packages.sh"
-ensure_packages "${PELKOR_BUILD_PACKAGES[@]}" "${PELKOR_BENCH_PACKAGES[@]}"
-
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPELKOR_BENCH=ON -DPELKOR_TESTS=OFF \
-  -DPELKOR_WINDOW=OFF >/dev/null
-cmake --build "$build" -j2 --target pelkor-xml-cli pelkor_make_shape >/dev/null
+build_release_tree pelkor-xml-cli pelkor_make_shape
 
 # Runs a command `runs` times; sets wall to the least wall time and rss (kB) to that run's peak,
 # or wall to "failed" when the command fails.
