@@ -53,13 +53,16 @@ std::string other_fits_doubt(const CoverDoubts& doubts) {
   return text + rest_counted(doubts.other_fit_count, doubts.other_fits.size());
 }
 
-std::string shared_cover_doubt(const CoverDoubts& doubts) {
-  if (!doubts.shared_with) return {};
-  const std::vector<size_t>& tables = *doubts.shared_with;
+std::string table_list_doubt(const std::vector<size_t>& tables) {
   size_t named = std::min(tables.size(), kDoubtNamesAtMost);
-  std::string text = "közös kép: ";
+  std::string text;
   for (size_t i = 0; i < named; ++i) text += (i > 0 ? ", " : "") + std::to_string(tables[i]) + ".";
   return text + " táblázat" + rest_counted(tables.size(), named);
+}
+
+std::string shared_cover_doubt(const CoverDoubts& doubts) {
+  if (!doubts.shared_with) return {};
+  return "közös kép: " + table_list_doubt(*doubts.shared_with);
 }
 
 std::string unread_rows_doubt(size_t rows) {

@@ -20,7 +20,9 @@ struct CoverDoubts {
   bool short_match = false;
   // Table numbers of every book that got the same entry, this one included, ascending. One list
   // for the whole group, which each of its books refers to: a picture shared by k books costs k
-  // numbers, not k². Null when the entry went to this book alone.
+  // numbers, not k². The list is whole, for a view that shows a book's doubts in full; the text
+  // of the doubt (shared_cover_doubt) names the first few. Null when the entry went to this book
+  // alone.
   std::shared_ptr<const std::vector<size_t>> shared_with;
   // The ISBN is there but is no whole ISBN-10 or ISBN-13 (too short, a wrong check digit): a
   // doubt about the book's data, not about its cover, so weak() leaves it out.
@@ -50,8 +52,12 @@ bool is_low_ratio(const CoverMatch& match);
 // "több kép is illik rá: 'a.jpg', 'b.jpg'", with " és még N" when not all of them are named.
 std::string other_fits_doubt(const CoverDoubts& doubts);
 
-// "közös kép: 1., 5. táblázat", the first kDoubtNamesAtMost tables of the group, with
-// " és még N" for the rest.
+// "1., 5. táblázat": the first kDoubtNamesAtMost table numbers of `tables`, followed by
+// " és még N" for the rest, as every doubt that names tables gives them.
+std::string table_list_doubt(const std::vector<size_t>& tables);
+
+// "közös kép: 1., 5. táblázat" (table_list_doubt of the group); empty for a book that shares
+// its picture with none.
 std::string shared_cover_doubt(const CoverDoubts& doubts);
 
 // "a táblázat N sorából csak az első hármat olvassa a program", for a table of `rows` rows.
