@@ -33,7 +33,8 @@ time_runs() {
   local run start end wall
   for ((run = 0; run < runs; run++)); do
     start=$EPOCHREALTIME
-    /usr/bin/time -v -o "$work/time.txt" "${pin[@]}" "$@" >/dev/null
+    # The "Figyelem" line of the doubts goes to standard error; it is not the table's.
+    /usr/bin/time -v -o "$work/time.txt" "${pin[@]}" "$@" >/dev/null 2>"$work/stderr.txt"
     end=$EPOCHREALTIME
     wall=$(awk "BEGIN { print $end - $start }")
     if [ -z "$best_wall" ] || awk "BEGIN { exit !($wall < $best_wall) }"; then
