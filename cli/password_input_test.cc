@@ -15,9 +15,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 
-#include "base/failure.h"
+#include "testing/limited_child.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -27,12 +28,16 @@ using namespace std::chrono_literals;
 
 const char kPassword[] = "Titkos jelszó 42";
 
+// In a child of its own, so that a file that blocks the read fails the case instead of the run.
 std::string password_or_failure(const std::string& path) {
-  try {
-    return read_password_file(path);
-  } catch (const Failure& failure) {
-    return std::string("failure: ") + failure.what();
-  }
+  ChildLimits limits;
+  limits.cpu_seconds = 5;
+  ChildOutcome outcome = run_limited([&] { return read_password_file(path); }, limits);
+  if (outcome.end == ChildEnd::kReturned) return outcome.message;
+  if (outcome.end == ChildEnd::kFailed) return "failure: " + outcome.message;
+  std::ostringstream told;
+  told << outcome;
+  return told.str();
 }
 
 // A password file that others may read, or that is not the user's own, has been seen by
