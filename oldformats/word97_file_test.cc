@@ -34,6 +34,10 @@ TEST(Word97FileTest, TellsEncryptedAndBrokenDocumentsApart) {
   std::string looping = compound_file({{"1Table", "tábla"}});
   looping[512 + 4] = 1;  // the directory's only sector is followed by itself
   const std::string word = word_file(fib(0xA5EC, 0));  // its WordDocument stream comes last
+  // A stream shorter than the header's cutoff lives in the mini stream, which is not looked into:
+  // its sector number is no sector of the file.
+  std::string in_mini_stream = word;
+  in_mini_stream.replace(0x38, 4, std::string("\x00\x20\x00\x00", 4));  // 8192 bytes
   struct Case {
     const char* name;
     std::string bytes;
@@ -48,6 +52,7 @@ TEST(Word97FileTest, TellsEncryptedAndBrokenDocumentsApart) {
       {"the WordDocument stream cut short", word.substr(0, word.size() - 100),
        Word97State::kDamaged},
       {"no WordDocument stream", compound_file({{"1Table", "tábla"}}), Word97State::kNoWordStream},
+      {"a WordDocument stream in the mini stream", in_mini_stream, Word97State::kUnknown},
       {"a directory that loops", looping, Word97State::kDamaged},
       {"no compound file", "{\\rtf1 nem az}", Word97State::kDamaged},
   };
