@@ -14,7 +14,6 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <sstream>
 #include <string>
 
@@ -58,6 +57,12 @@ TEST(PasswordFileTest, OnlyAPlainFileOfTheUserThatNoOneElseMayReadOrWriteIsTaken
            "Állítsd be így: chmod 600 '" +
            path + "'";
   };
+  const std::string link = dir.file("link"), folder = dir.file("mappa"), pipe = dir.file("cső");
+  fs::create_symlink(good, link);
+  fs::create_directory(folder);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string empty_line = file("üres sor", "\n" + secret, 0600);
+  const std::string empty = file("üres", "", 0600);
   struct Case {
     const char* name;
     std::string path;
@@ -69,39 +74,22 @@ TEST(PasswordFileTest, OnlyAPlainFileOfTheUserThatNoOneElseMayReadOrWriteIsTaken
       {"with a Windows line end and more lines",
        file("windows", std::string(kPassword) + "\r\nmásik sor\n", 0600), kPassword},
       {"blanks at either end kept", file("szóközök", " a b \n", 0600), " a b "},
-      {"the group may read", file("g+r", secret, 0640), ""},
-      {"the group may write", file("g+w", secret, 0620), ""},
-      {"others may read", file("o+r", secret, 0604), ""},
-      {"others may write", file("o+w", secret, 0602), ""},
-      {"an empty first line", file("üres sor", "\n" + secret, 0600), ""},
-      {"an empty file", file("üres", "", 0600), ""},
-      {"a symbolic link", dir.file("link"), ""},
-      {"a folder", dir.file("mappa"), ""},
-      {"a named pipe no one writes to", dir.file("cső"), ""},
-      {"missing", dir.file("nincs"), ""},
+      {"the group may read", file("g+r", secret, 0640), refused_as_shared(dir.file("g+r"))},
+      {"the group may write", file("g+w", secret, 0620), refused_as_shared(dir.file("g+w"))},
+      {"others may read", file("o+r", secret, 0604), refused_as_shared(dir.file("o+r"))},
+      {"others may write", file("o+w", secret, 0602), refused_as_shared(dir.file("o+w"))},
+      {"an empty first line", empty_line, "failure: A jelszófájl első sora üres: " + empty_line},
+      {"an empty file", empty, "failure: A jelszófájl első sora üres: " + empty},
+      {"a symbolic link", link, "failure: A jelszófájl nem lehet szimbolikus link: " + link},
+      {"a folder", folder, "failure: A jelszófájl nem közönséges fájl: " + folder},
+      {"a named pipe no one writes to", pipe,
+       "failure: A jelszófájl nem közönséges fájl: " + pipe},
+      {"missing", dir.file("nincs"),
+       "failure: A jelszófájl nem olvasható: " + dir.file("nincs") +
+           "\na fájl útvonalán szereplő mappa nem létezik."},
   };
-  fs::create_symlink(good, dir.file("link"));
-  fs::create_directory(dir.file("mappa"));
-  ::chmod(dir.file("mappa").c_str(), 0700);
-  ASSERT_EQ(::mkfifo(dir.file("cső").c_str(), 0600), 0);
-  const std::map<std::string, std::string> refusals = {
-      {"the group may read", refused_as_shared(dir.file("g+r"))},
-      {"the group may write", refused_as_shared(dir.file("g+w"))},
-      {"others may read", refused_as_shared(dir.file("o+r"))},
-      {"others may write", refused_as_shared(dir.file("o+w"))},
-      {"an empty first line", "failure: A jelszófájl első sora üres: " + dir.file("üres sor")},
-      {"an empty file", "failure: A jelszófájl első sora üres: " + dir.file("üres")},
-      {"a symbolic link",
-       "failure: A jelszófájl nem lehet szimbolikus link: " + dir.file("link")},
-      {"a folder", "failure: A jelszófájl nem közönséges fájl: " + dir.file("mappa")},
-      {"a named pipe no one writes to",
-       "failure: A jelszófájl nem közönséges fájl: " + dir.file("cső")},
-      {"missing", "failure: A jelszófájl nem olvasható: " + dir.file("nincs") +
-                      "\na fájl útvonalán szereplő mappa nem létezik."},
-  };
-  for (Case& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.result.empty()) c.result = refusals.at(c.name);
     EXPECT_EQ(password_or_failure(c.path), c.result);
   }
   // Root may read a file of another user; it is refused all the same.
