@@ -92,7 +92,8 @@ bool network_namespaces_allowed() {
 TEST(OfficeProcessTest, RunsApartFromTheUserTheDesktopAndTheNetwork) {
   TempDir dir;
   const std::string program = stand_in(dir,
-                                       "out=$(readlink /proc/$$/fd/1) err=$(readlink /proc/$$/fd/2)\n"
+                                       "out=$(readlink /proc/$$/fd/1)\n"
+                                       "err=$(readlink /proc/$$/fd/2)\n"
                                        "exec > report\n"
                                        "for a in \"$@\"; do echo \"arg:$a\"; done\n"
                                        "tr '\\0' '\\n' < /proc/$$/environ | sed 's/^/env:/'\n"
@@ -160,17 +161,12 @@ TEST(OfficeProcessTest, RunsApartFromTheUserTheDesktopAndTheNetwork) {
   EXPECT_NE(std::find(args.begin(), args.end(), "--headless"), args.end());
   EXPECT_EQ(std::vector<std::string>(args.end() - arguments.size(), args.end()), arguments);
   EXPECT_TRUE(std::filesystem::exists(scratch.file("profile/user/registrymodifications.xcu")));
+  const std::map<std::string, std::string> given_again = {{"HOME", scratch.file("home")},
+                                                          {"TMPDIR", scratch.file("tmp")}};
   for (const char* name : session_variables) {
     SCOPED_TRACE(name);
-    const std::string given = environment.contains(name) ? environment[name] : "(none)";
-    const std::string name_text = name;
-    if (name_text == "HOME") {
-      EXPECT_EQ(given, scratch.file("home"));
-    } else if (name_text == "TMPDIR") {
-      EXPECT_EQ(given, scratch.file("tmp"));
-    } else {
-      EXPECT_EQ(given, "(none)");
-    }
+    EXPECT_EQ(environment.contains(name) ? environment[name] : "(none)",
+              given_again.contains(name) ? given_again.at(name) : "(none)");
   }
   EXPECT_EQ(environment["PATH"], std::getenv("PATH")) << "the rest of the environment is kept";
   EXPECT_EQ(told["cwd"], scratch.path());
@@ -285,8 +281,8 @@ TEST(OfficeProcessTest, WithoutRootTheProgramIsApartFromTheNetworkAsItsOwnUser) 
         std::string network, uid, gid;
         report >> network >> uid >> gid;
         const bool apart = network != std::filesystem::read_symlink("/proc/self/ns/net");
-        return std::string(apart == network_namespaces_allowed() ? "as allowed" : "not as allowed") +
-               " " + uid + " " + gid;
+        const bool as_allowed = apart == network_namespaces_allowed();
+        return std::string(as_allowed ? "as allowed " : "not as allowed ") + uid + " " + gid;
       },
       limits);
   const std::string ids = std::to_string(::geteuid() == 0 ? kNobodyUser : ::geteuid()) + " " +

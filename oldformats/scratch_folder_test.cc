@@ -67,7 +67,8 @@ TEST(ScratchFolderTest, GoesWithFoldersThatLostTheirWritePermission) {
           path = scratch.path();
           fs::create_directories(scratch.file("profile/user/cache"));
           write_file(scratch.file("profile/user/cache/lock"), "x");
-          fs::permissions(scratch.file("profile/user"), fs::perms::owner_read | fs::perms::owner_exec);
+          fs::permissions(scratch.file("profile/user"),
+                          fs::perms::owner_read | fs::perms::owner_exec);
           fs::permissions(scratch.file("profile/user/cache"), fs::perms::none);
         }
         return fs::exists(path) ? "left: " + path : std::string("gone");
