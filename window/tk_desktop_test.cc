@@ -66,6 +66,29 @@ TEST_F(TkDesktopTest, MessageBoxesShowTitleAndTextLiterally) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "pwned"));
 }
 
+// A path longer than the box is wide goes on the next lines after a slash, never inside a name.
+TEST_F(TkDesktopTest, LongPathsInBoxesBreakAfterSlashes) {
+  std::string path;
+  for (int i = 0; i < 12; ++i) path += "/könyvtár_" + std::to_string(i);
+  path += "/clean.xml";
+  answer(".__tk__messagebox",
+         "set ::text [.__tk__messagebox.msg cget -text]; .__tk__messagebox.ok invoke");
+  desktop.show_info("Kész", "Sikeresen generálva: " + path);
+  std::string shown = interp.get_var("text");
+  ASSERT_NE(shown.find('\n'), std::string::npos) << shown;
+  std::string joined;
+  for (size_t start = 0; start <= shown.size();) {
+    size_t end = std::min(shown.find('\n', start), shown.size());
+    std::string line = shown.substr(start, end - start);
+    if (end < shown.size()) {
+      EXPECT_TRUE(line.ends_with("/")) << line;
+    }
+    joined += line;
+    start = end + 1;
+  }
+  EXPECT_EQ(joined, "Sikeresen generálva: " + path);
+}
+
 // The files the open dialog lists under each of its types, in the order of the types menu, into
 // the Tcl list ::listed; then it is cancelled.
 const char kListEachType[] =
