@@ -78,7 +78,8 @@ void ReviewWindow::build_top() {
   std::string top = kReview + ".top";
   root_.call({"ttk::frame", top, "-padding", "10 10 10 6"});
   root_.call({"ttk::label", top + ".source"});
-  root_.call({"pack", top + ".source", "-anchor", "w"});
+  root_.call({"pack", top + ".source", "-anchor", "w", "-fill", "x"});
+  root_.call({"bind", top + ".source", "<Configure>", "review_fit_source"});
   root_.call({"ttk::label", kSummary, "-font", "TkHeadingFont"});
   root_.call({"pack", kSummary, "-anchor", "w", "-pady", "4"});
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "window/path_breaks.h"
 #include "window/review_rows.h"
 #include "window/tcl_interp.h"
 
@@ -112,8 +113,22 @@ void ReviewWindow::set_problems(const std::string& text) {
 }
 
 void ReviewWindow::set_source(const std::string& docx_path, const std::string& image_folder) {
-  root_.call({std::string(kWindow) + ".top.source", "configure", "-text",
-              "Dokumentum: " + docx_path + "     Képek mappája: " + image_folder});
+  source_text_ = "Dokumentum: " + docx_path + "     Képek mappája: " + image_folder;
+  fit_source();
+}
+
+// Long paths wrap at the window's width after a slash, each time the width changes.
+void ReviewWindow::fit_source() {
+  const std::string label = std::string(kWindow) + ".top.source";
+  int width = std::stoi(root_.call({"winfo", "width", label}));
+  std::string text = source_text_;
+  // Not drawn yet: the binding of its first size fits it.
+  if (width > 1) {
+    text = break_long_paths(source_text_, width, [this](const std::string& piece) {
+      return std::stoi(root_.call({"font", "measure", "TkDefaultFont", piece}));
+    });
+  }
+  root_.call({label, "configure", "-text", text, "-wraplength", std::to_string(width)});
 }
 
 void ReviewWindow::enable_actions(bool enabled) {

@@ -19,6 +19,7 @@ const MemberCommand kCommands[] = {
     {"review_show_selected", run_member<ReviewWindow, &ReviewWindow::show_selected>},
     {"review_open_picture", run_member<ReviewWindow, &ReviewWindow::open_selected_picture>},
     {"review_filter", run_member<ReviewWindow, &ReviewWindow::filter_rows>},
+    {"review_fit_source", run_member<ReviewWindow, &ReviewWindow::fit_source>},
 };
 
 }  // namespace

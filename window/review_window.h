@@ -59,6 +59,7 @@ class ReviewWindow {
   void show_selected();
   void open_selected_picture();
   void filter_rows();
+  void fit_source();
 
   // The dialog of "Feltöltés a webhelyre…", once it was opened.
   UploadDialog* upload_dialog() { return upload_dialog_.get(); }
@@ -99,6 +100,7 @@ class ReviewWindow {
   std::function<CatalogueFields()> fields_;
   std::optional<CatalogueReview> review_;
   std::vector<ReviewRow> rows_;  // of review_, one per book, shown or not
+  std::string source_text_;  // the line naming the document and the picture folder, unbroken
   std::string output_file_;  // the main window's import file at the last check
   std::optional<size_t> previewed_book_;
   std::unique_ptr<UploadDialog> upload_dialog_;

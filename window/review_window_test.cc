@@ -309,6 +309,41 @@ TEST_F(ReviewTest, PaneShowsTheWholeNoteThatTheColumnCuts) {
   EXPECT_EQ(tk({ReviewWindow::kDetails, "cget", "-state"}), "disabled");
 }
 
+// The line naming the document wraps a path wider than the window after a slash, and again when
+// the window narrows.
+TEST_F(ReviewTest, LongDocumentPathWrapsAfterSlashes) {
+  std::string folder = dir.path().string();
+  for (int i = 0; i < 30; ++i) folder += "/alkönyvtár_" + std::to_string(i);
+  fs::create_directories(folder);
+  docx = write_docx(folder + "/katalógus.docx", kCatalogue);
+  open_review();
+  const std::string source = ".review.top.source";
+  const std::string unbroken = "Dokumentum: " + docx + "     Képek mappája: " + covers;
+  for (const char* width : {"1200", "720"}) {
+    SCOPED_TRACE(std::string("width ") + width);
+    tk({"wm", "geometry", ".review", std::string(width) + "x700"});
+    tk({"update"});
+    std::string shown = tk({source, "cget", "-text"});
+    ASSERT_NE(shown.find('\n'), std::string::npos) << shown;
+    std::string joined;
+    for (size_t start = 0; start <= shown.size();) {
+      size_t end = std::min(shown.find('\n', start), shown.size());
+      std::string line = shown.substr(start, end - start);
+      if (end < shown.size()) {
+        EXPECT_TRUE(line.ends_with("/")) << line;
+      }
+      // Tk wraps at the blanks; no run between them is wider than the line.
+      for (const std::string& word : words(line)) {
+        EXPECT_LE(std::stoi(tk({"font", "measure", "TkDefaultFont", word})),
+                  std::stoi(tk({"winfo", "width", source})));
+      }
+      joined += line;
+      start = end + 1;
+    }
+    EXPECT_EQ(joined, unbroken);
+  }
+}
+
 TEST_F(ReviewTest, CopiesTheCoversAsTheCommandLineDoes) {
   open_review();
   // With books still lacking a cover, those that have one are copied.
