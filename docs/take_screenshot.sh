@@ -31,3 +31,12 @@ for _ in 1 2 3 4 5 6; do
 done
 sleep 1
 import -window root -crop 1200x700+0+0 +repage docs/review.png
+
+# The upload dialog opens over the review window, its address typed as a librarian would.
+xdotool mousemove 370 675 click 1  # "Feltöltés a webhelyre…"
+sleep 1
+xdotool mousemove 200 20
+xdotool type --delay 5 "sftp://konyvtar@tarhely.hu/public_html"
+sleep 0.5
+# The title is matched by its ASCII end: the search does not match the accented letters.
+import -window "$(xdotool search --name 'webhelyre$' | head -n1)" docs/upload.png

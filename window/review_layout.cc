@@ -189,7 +189,7 @@ void build_text_pane(Interp& root, const std::string& panes, const std::string& 
   root.call({"pack", frame + ".label", "-side", "top", "-anchor", "w"});
   std::string scroll = frame + ".vscroll";
   // Read-only for the user, who can still select and copy the texts.
-  root.call({"text", text, "-height", "8", "-width", "40", "-wrap", "word", "-state", "disabled",
+  root.call({"text", text, "-height", "9", "-width", "40", "-wrap", "word", "-state", "disabled",
              "-font", "TkDefaultFont", "-yscrollcommand", root.call({"list", scroll, "set"})});
   root.call({"ttk::scrollbar", scroll, "-orient", "vertical", "-command",
              root.call({"list", text, "yview"})});
