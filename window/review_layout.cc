@@ -148,6 +148,7 @@ void ReviewWindow::build_table(const std::string& parent) {
   root_.call({"grid", "rowconfigure", frame, "0", "-weight", "1"});
   root_.call({"grid", "columnconfigure", frame, "0", "-weight", "1"});
 
+  build_hover_tip();
   root_.call({"bind", kTable, "<<TreeviewSelect>>", "review_show_selected"});
   root_.call({"bind", kTable, "<Double-Button-1>", "review_open_picture"});
   root_.call({"bind", kTable, "<Return>", "review_open_picture"});

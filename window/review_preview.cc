@@ -39,7 +39,8 @@ void ReviewWindow::show_details(std::optional<size_t> book) {
         root_.call({kDetails, "insert", "end", line.text, "label"});
         continue;
       }
-      root_.call({kDetails, "insert", "end", line.label + ": ", root_.call({"list", "label", look})});
+      root_.call(
+          {kDetails, "insert", "end", line.label + ": ", root_.call({"list", "label", look})});
       root_.call({kDetails, "insert", "end", line.text, look});
     }
   }

@@ -20,6 +20,8 @@ const MemberCommand kCommands[] = {
     {"review_open_picture", run_member<ReviewWindow, &ReviewWindow::open_selected_picture>},
     {"review_filter", run_member<ReviewWindow, &ReviewWindow::filter_rows>},
     {"review_fit_source", run_member<ReviewWindow, &ReviewWindow::fit_source>},
+    {"review_hover", run_member<ReviewWindow, &ReviewWindow::hover_cell>},
+    {"review_hover_end", run_member<ReviewWindow, &ReviewWindow::end_hover>},
 };
 
 }  // namespace

@@ -38,6 +38,9 @@ class ReviewWindow {
   // "Csak a figyelmet érdemlők": "1" shows only the rows with a problem or a doubt.
   static constexpr const char* kAttentionSwitch = ".review.top.attention";
   static constexpr const char* kAttentionOnlyVar = "review_attention_only";
+  // The pointer's "x y" within the table as the last motion over it left them.
+  static constexpr const char* kPointerVar = "review_pointer";
+  static constexpr const char* kHoverTipText = ".review.tip.text";
   static constexpr const char* kCoverPhoto = "review_cover";
   // The longest side of the preview, in pixels.
   static constexpr int kPreviewSize = 240;
@@ -60,6 +63,9 @@ class ReviewWindow {
   void open_selected_picture();
   void filter_rows();
   void fit_source();
+  // Over the table: the whole text of the cell under the pointer, when its column cuts it.
+  void hover_cell();
+  void end_hover();
 
   // The dialog of "Feltöltés a webhelyre…", once it was opened.
   UploadDialog* upload_dialog() { return upload_dialog_.get(); }
@@ -75,6 +81,7 @@ class ReviewWindow {
   void build_preview(const std::string& parent);
   void build_problems(const std::string& parent);
   void build_details(const std::string& parent);
+  void build_hover_tip();
   void fit_columns();
   void build_buttons();
   void check(const CatalogueFields& fields);

@@ -249,7 +249,8 @@ TEST_F(ReviewTest, SwitchShowsOnlyTheRowsThatNeedALook) {
   std::vector<std::string> numbers;
   for (const std::string& item : shown) numbers.push_back(cell(item, "table"));
   EXPECT_EQ(numbers, (std::vector<std::string>{"2", "3", "4", "5", "6"}));
-  EXPECT_EQ(tk({ReviewWindow::kSummary, "cget", "-text"}), all_summary + "   Megjelenítve: 5 könyv");
+  EXPECT_EQ(tk({ReviewWindow::kSummary, "cget", "-text"}),
+            all_summary + "   Megjelenítve: 5 könyv");
   // The first book, sound, went: the first row shown is selected and shown.
   EXPECT_EQ(tk({ReviewWindow::kTable, "selection"}), "book1");
   EXPECT_EQ(tk({ReviewWindow::kPreviewCaption, "cget", "-text"}), "nincs borítókép");
@@ -290,14 +291,30 @@ TEST_F(ReviewTest, PaneShowsTheWholeNoteThatTheColumnCuts) {
   EXPECT_NE(details.find("\nKétes: " + note), std::string::npos) << details;
   // The folder's listing order chose the picture.
   for (const std::string& line :
-       {std::string("1. táblázat\n"), std::string("\nCím: Kert\n"), std::string("\nSzerző: Kiss Anna\n"),
-        std::string("\nKiadó: Móra\n"), std::string("\nISBN: 9789630797306\n"),
-        "\nKép: " + cell(item, "picture") + "\n", "\nTisztított név: " + cell(item, "cleaned") + "\n",
+       {std::string("1. táblázat\n"), std::string("\nCím: Kert\n"),
+        std::string("\nSzerző: Kiss Anna\n"), std::string("\nKiadó: Móra\n"),
+        std::string("\nISBN: 9789630797306\n"), "\nKép: " + cell(item, "picture") + "\n",
+        "\nTisztított név: " + cell(item, "cleaned") + "\n",
         std::string("\nEgyezés: cím a fájlnévben\n")}) {
     EXPECT_NE(details.find(line), std::string::npos) << line << " in\n" << details;
   }
   // The doubt stands out as its row does.
   EXPECT_EQ(tk({ReviewWindow::kDetails, "tag", "names", "end - 2 chars"}), "doubt");
+
+  // Resting on the cut cell shows its whole text; on a cell that shows all of its text, nothing.
+  auto hover = [&](const std::string& column) {
+    std::string box = tk({ReviewWindow::kTable, "bbox", item, column});
+    // The middle of the cell.
+    int x = std::stoi(tk({"lindex", box, "0"})) + std::stoi(tk({"lindex", box, "2"})) / 2;
+    int y = std::stoi(tk({"lindex", box, "1"})) + std::stoi(tk({"lindex", box, "3"})) / 2;
+    interp.set_var(ReviewWindow::kPointerVar, std::to_string(x) + " " + std::to_string(y));
+    tk({"review_hover"});
+    tk({"update"});
+    return tk({"wm", "state", ".review.tip"});
+  };
+  EXPECT_EQ(hover("marks"), "normal");
+  EXPECT_EQ(tk({ReviewWindow::kHoverTipText, "cget", "-text"}), note);
+  EXPECT_EQ(hover("table"), "withdrawn");
 
   // The book without a cover says so and why; the match column fits its texts at the window's size.
   select("book1");
