@@ -9,6 +9,7 @@
 
 #include "base/failure.h"
 #include "pictures/picture_loading.h"
+#include "testing/broken_lines.h"
 #include "testing/cli_test_support.h"
 #include "testing/picture_files.h"
 #include "testing/window_fixture.h"
@@ -340,22 +341,19 @@ TEST_F(ReviewTest, LongDocumentPathWrapsAfterSlashes) {
     SCOPED_TRACE(std::string("width ") + width);
     tk({"wm", "geometry", ".review", std::string(width) + "x700"});
     tk({"update"});
-    std::string shown = tk({source, "cget", "-text"});
-    ASSERT_NE(shown.find('\n'), std::string::npos) << shown;
+    std::vector<std::string> lines = broken_lines(tk({source, "cget", "-text"}));
+    ASSERT_GT(lines.size(), 1u);
     std::string joined;
-    for (size_t start = 0; start <= shown.size();) {
-      size_t end = std::min(shown.find('\n', start), shown.size());
-      std::string line = shown.substr(start, end - start);
-      if (end < shown.size()) {
-        EXPECT_TRUE(line.ends_with("/")) << line;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i + 1 < lines.size()) {
+        EXPECT_TRUE(lines[i].ends_with("/")) << lines[i];
       }
       // Tk wraps at the blanks; no run between them is wider than the line.
-      for (const std::string& word : words(line)) {
+      for (const std::string& word : words(lines[i])) {
         EXPECT_LE(std::stoi(tk({"font", "measure", "TkDefaultFont", word})),
                   std::stoi(tk({"winfo", "width", source})));
       }
-      joined += line;
-      start = end + 1;
+      joined += lines[i];
     }
     EXPECT_EQ(joined, unbroken);
   }

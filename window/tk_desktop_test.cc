@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "testing/broken_lines.h"
 #include "testing/scoped_env.h"
 #include "testing/temp_dir.h"
 #include "testing/working_dir.h"
@@ -74,17 +75,14 @@ TEST_F(TkDesktopTest, LongPathsInBoxesBreakAfterSlashes) {
   answer(".__tk__messagebox",
          "set ::text [.__tk__messagebox.msg cget -text]; .__tk__messagebox.ok invoke");
   desktop.show_info("Kész", "Sikeresen generálva: " + path);
-  std::string shown = interp.get_var("text");
-  ASSERT_NE(shown.find('\n'), std::string::npos) << shown;
+  std::vector<std::string> lines = broken_lines(interp.get_var("text"));
+  ASSERT_GT(lines.size(), 1u);
   std::string joined;
-  for (size_t start = 0; start <= shown.size();) {
-    size_t end = std::min(shown.find('\n', start), shown.size());
-    std::string line = shown.substr(start, end - start);
-    if (end < shown.size()) {
-      EXPECT_TRUE(line.ends_with("/")) << line;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i + 1 < lines.size()) {
+      EXPECT_TRUE(lines[i].ends_with("/")) << lines[i];
     }
-    joined += line;
-    start = end + 1;
+    joined += lines[i];
   }
   EXPECT_EQ(joined, "Sikeresen generálva: " + path);
 }
