@@ -94,6 +94,8 @@ void ReviewWindow::select_book(std::optional<size_t> preferred) {
   }
   if (item.empty()) {
     root_.call({kTable, "selection", "set", ""});
+    // Shown again later, the book is drawn afresh.
+    previewed_book_.reset();
     clear_preview("");
     show_details(std::nullopt);
     return;

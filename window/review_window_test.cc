@@ -268,6 +268,21 @@ TEST_F(ReviewTest, SwitchShowsOnlyTheRowsThatNeedALook) {
   EXPECT_EQ(tk({ReviewWindow::kTable, "selection"}), "book4");
 }
 
+// A catalogue with nothing to look at leaves an empty table, and its first book comes back whole.
+TEST_F(ReviewTest, SwitchOverASoundCatalogue) {
+  docx = write_docx(dir.file("rendben.docx"), {kCatalogue[0]});
+  open_review();
+  tk({ReviewWindow::kAttentionSwitch, "invoke"});
+  EXPECT_EQ(tk({ReviewWindow::kTable, "children", ""}), "");
+  EXPECT_TRUE(tk({ReviewWindow::kSummary, "cget", "-text"}).ends_with("   Megjelenítve: 0 könyv"));
+  EXPECT_EQ(tk({ReviewWindow::kDetails, "get", "1.0", "end - 1 chars"}), "");
+  EXPECT_EQ(tk({"image", "width", ReviewWindow::kCoverPhoto}), "0");
+  tk({ReviewWindow::kAttentionSwitch, "invoke"});
+  EXPECT_EQ(tk({ReviewWindow::kTable, "selection"}), "book0");
+  EXPECT_EQ(tk({ReviewWindow::kPreviewCaption, "cget", "-text"}), "Őszi levelek.jpg");
+  EXPECT_EQ(tk({"image", "width", ReviewWindow::kCoverPhoto}), "160");
+}
+
 // A note longer than its column is read in full in the pane of the selected book, beside all
 // else the check knows of it.
 TEST_F(ReviewTest, PaneShowsTheWholeNoteThatTheColumnCuts) {
