@@ -164,7 +164,7 @@ void ReviewWindow::fit_columns() {
     size_t cell;
     int cap;
   };
-  const Fitted fitted[] = {{"match", 5, 200}, {"marks", 7, 420}};
+  const Fitted fitted[] = {{"match", 5, 200}, {"marks", 7, 300}};
   std::string font = root_.call({"ttk::style", "lookup", "Treeview", "-font"});
   if (font.empty()) font = "TkDefaultFont";
   // The cell's padding and the heading's separator.
