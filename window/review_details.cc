@@ -3,6 +3,20 @@
 #include "review/book_marks.h"
 #include "review/report.h"
 
+namespace {
+
+// "1., 2., 12. táblázat (3 könyv)"
+std::string whole_table_list(const std::vector<size_t>& tables) {
+  std::string text;
+  for (size_t table : tables) {
+    if (!text.empty()) text += ", ";
+    text += std::to_string(table) + ".";
+  }
+  return text + " táblázat (" + std::to_string(tables.size()) + " könyv)";
+}
+
+}  // namespace
+
 std::vector<DetailLine> book_details(const CatalogueReview& review, size_t book_index) {
   const Book& book = review.extraction.books[book_index];
   const BookCover& cover = review.extraction.covers[book_index];
@@ -28,6 +42,11 @@ std::vector<DetailLine> book_details(const CatalogueReview& review, size_t book_
   }
   for (const BookMark& mark : marks) {
     if (!mark.problem) lines.push_back({"Kétes", mark.text, RowLook::kDoubt});
+  }
+  // The doubt names the first few books of a shared picture; here they are all.
+  const CoverDoubts& doubts = review.doubts[book_index];
+  if (doubts.shares_cover() && doubts.shared_with->size() > kDoubtNamesAtMost) {
+    lines.push_back({"Ugyanez a kép", whole_table_list(*doubts.shared_with), RowLook::kDoubt});
   }
   if (marks.empty()) lines.push_back({"Megjegyzés", "nincs: a könyv rendben van"});
   return lines;
