@@ -62,7 +62,8 @@ TEST_F(CliConvertTest, FailuresGoToStandardErrorUnchangedAndWriteNothing) {
        "'Tüskevár'\n\nKérlek, ellenőrizd a képek mappáját!\n"},
       {"folder missing", {"konyvek.docx", "nincs ilyen mappa", "-o", "old.xml"},
        "Hiba a(z) 1. táblázatnál!\n\nNem található megfelelő kép a következő könyvhöz:\n"
-       "'Az ajtó'\n\nKérlek, ellenőrizd a képek mappáját!\n"},
+       "'Az ajtó'\n\nKérlek, ellenőrizd a képek mappáját!\n"
+       "Tipp: a képek mappája nem létezik: nincs ilyen mappa\n"},
       {"output folder missing", {"konyvek.docx", "képek", "-o", "nincs/import.xml"},
        "Az XML fájl nem hozható létre: nincs/import.xml\n"
        "a fájl útvonalán szereplő mappa nem létezik.\n"},
@@ -85,7 +86,8 @@ TEST_F(CliConvertTest, IsbnFailureAndReaderFailureExitWithOne) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err,
             "Hiba a(z) 1. táblázatnál!\n\nHiányzik az ISBN szám a következő könyvnél:\n"
-            "'Az ajtó'\n");
+            "'Az ajtó'\nTipp: a program csak a pontosan így írt „ISBN:” jelölést olvassa "
+            "(nagybetűkkel, közvetlenül utána kettősponttal), például: ISBN: 978-963-415-215-6\n");
   EXPECT_FALSE(fs::exists(file("import.xml")));
 
   r = run({"nincs.docx", "képek"});

@@ -19,6 +19,13 @@ std::string cover_failure(int table, const std::string& title) {
          "'\n\nKérlek, ellenőrizd a képek mappáját!";
 }
 
+const char kEmptyTitleHint[] =
+    "A könyv címe üres (üres cím): a cím a táblázat második sorának harmadik cellájába kerül.";
+
+std::string missing_folder_hint(const std::string& folder) {
+  return "Tipp: a képek mappája nem létezik: " + folder;
+}
+
 std::string isbn_failure(int table, const std::string& title) {
   return "Hiba a(z) " + std::to_string(table) +
          ". táblázatnál!\n\nHiányzik az ISBN szám a következő könyvnél:\n'" + title + "'";
@@ -100,12 +107,16 @@ TEST_F(BookExtraction, DescriptionRowWithoutBookRowOverwritesThePreviousBook) {
 }
 
 TEST_F(BookExtraction, FailuresNameTableAndTitle) {
+  // A run that stops tells below the failure what a check tells there.
   EXPECT_EQ(failure_of({{kHeading, {"", "Kiss Anna", "Őszi levelek"}, {"isbn: 1", "ISBN 2", "x"}}}),
-            isbn_failure(1, "Őszi levelek"));
-  // An empty title takes the first entry of any folder; only an empty folder fails it.
+            isbn_failure(1, "Őszi levelek") +
+                "\nTipp: a program csak a pontosan így írt „ISBN:” jelölést olvassa (nagybetűkkel, "
+                "közvetlenül utána kettősponttal), például: ISBN: 978-963-415-215-6");
   covers_ = dir_.file("empty");
   std::filesystem::create_directory(covers_);
-  EXPECT_EQ(failure_of({{kHeading, {"", "Nagy Béla", ""}}}), cover_failure(1, ""));
+  EXPECT_EQ(failure_of({{kHeading, {"", "Nagy Béla", ""}}}),
+            cover_failure(1, "") + "\n" + kEmptyTitleHint + "\nTipp: a képek mappája üres: " +
+                covers_);
 }
 
 // Every entry of the folder is a candidate, whatever its kind; the folder path may be a link.
@@ -131,7 +142,10 @@ TEST_F(BookExtraction, TheCoverFolderIsFollowedThroughLinks) {
         process_docx_table(docx, c.folder);
         ADD_FAILURE() << "no failure";
       } catch (const Failure& f) {
-        EXPECT_EQ(std::string(f.what()), cover_failure(1, c.title));
+        EXPECT_EQ(std::string(f.what()),
+                  cover_failure(1, c.title) +
+                      "\nTipp: a képek mappájának útja szimbolikus link, amely nem vezet létező "
+                      "mappához: " + c.folder);
       }
       continue;
     }
@@ -192,19 +206,49 @@ TEST_F(BookExtraction, OnlyPicturesOfTheFolderAreCovers) {
 // An empty title is in every name; it takes none of them.
 TEST_F(BookExtraction, AnEmptyTitleHasNoCover) {
   EXPECT_EQ(failure_of({{kHeading, {"", "Kiss Anna", "  "}, {"leírás", "", "ISBN: 1"}}}),
-            cover_failure(1, ""));
+            cover_failure(1, "") + "\n" + kEmptyTitleHint);
 }
 
-TEST_F(BookExtraction, MissingFolderMeansNoCovers) {
+// A folder that holds no picture fails its first book, whatever its title: the hint below the
+// failure says why, where the failure alone would send the librarian to rename pictures.
+TEST_F(BookExtraction, AFolderWithoutPicturesIsToldBelowTheCoverFailure) {
+  namespace fs = std::filesystem;
   std::string docx = write_docx(dir_.file("one.docx"), {{kHeading, {"", "A", "Őszi levelek"}}});
-  for (const std::string& folder : {std::string(), dir_.file("nincs ilyen")}) {
+  fs::create_directories(dir_.file("almappak/2023/Őszi levelek"));
+  fs::create_directories(dir_.file("almappak/2024"));
+  dir_.touch("iratok/Őszi levelek.docx");
+  dir_.touch("iratok/Őszi levelek.pdf");
+  fs::create_directory(dir_.file("ures"));
+  const std::string no_picture =
+      "Tipp: a képek mappájában nincs egyetlen kép sem, csak almappák vagy más fájlok (a "
+      "borítóképeknek közvetlenül ebben a mappában kell lenniük): ";
+  struct Case {
+    const char* name;
+    std::string folder;
+    std::string hint;
+  } cases[] = {
+      {"no folder named", "", "Tipp: nincs megadva a képek mappája."},
+      {"a mistyped folder", dir_.file("nincs ilyen"), missing_folder_hint(dir_.file("nincs ilyen"))},
+      {"only sub-folders", dir_.file("almappak"), no_picture + dir_.file("almappak")},
+      {"only other files", dir_.file("iratok"), no_picture + dir_.file("iratok")},
+      {"an empty folder", dir_.file("ures"), "Tipp: a képek mappája üres: " + dir_.file("ures")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     try {
-      process_docx_table(docx, folder);
-      ADD_FAILURE() << "no failure for folder '" << folder << "'";
+      process_docx_table(docx, c.folder);
+      ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
-      EXPECT_EQ(std::string(f.what()), cover_failure(1, "Őszi levelek"));
+      EXPECT_EQ(std::string(f.what()), cover_failure(1, "Őszi levelek") + "\n" + c.hint);
     }
+    Extraction checked = extract_books(docx, c.folder, true);
+    ASSERT_EQ(checked.problems.size(), 1u);
+    EXPECT_EQ(checked.problems[0], cover_failure(1, "Őszi levelek"));
+    EXPECT_EQ(checked.problem_hints[0], c.hint);
   }
+  // A folder that holds a picture says nothing of the folder, whatever the title finds.
+  EXPECT_EQ(failure_of({{kHeading, {"", "A", "Ismeretlen könyv"}}}),
+            cover_failure(1, "Ismeretlen könyv"));
 }
 
 TEST_F(BookExtraction, FolderThatIsAFileFailsWithTheSystemsText) {
@@ -214,7 +258,8 @@ TEST_F(BookExtraction, FolderThatIsAFileFailsWithTheSystemsText) {
     process_docx_table(docx, file);
     FAIL();
   } catch (const Failure& f) {
-    EXPECT_NE(std::string(f.what()).find(file), std::string::npos) << f.what();
+    EXPECT_EQ(std::string(f.what()),
+              "A képek mappája nem olvasható: " + file + "\nez nem mappa, hanem fájl.");
   }
 }
 

@@ -1,11 +1,13 @@
 #include "review/cover_doubts.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
 #include "base/utf8.h"
 #include "conversion/isbn_check.h"
 #include "matching/cover_matching.h"
+#include "matching/name_fit.h"
 #include "matching/written_form.h"
 
 namespace {
@@ -33,7 +35,57 @@ bool is_short_match(const Book& book, const BookCover& cover) {
   return contained.size() <= kShortMatchLength;
 }
 
+// " és még N" for what a list of the first few leaves out.
+std::string more_than_named(size_t named, size_t count) {
+  return count > named ? " és még " + std::to_string(count - named) : "";
+}
+
+// Names, for each book whose whole ISBN another book has too, the tables of the others.
+void find_same_isbns(const Extraction& extraction, std::vector<CoverDoubts>& doubts) {
+  std::map<std::string, std::vector<size_t>> books_by_isbn;
+  for (size_t i = 0; i < extraction.books.size(); ++i) {
+    const std::string& isbn = extraction.books[i].isbn;
+    if (!isbn.empty() && is_valid_isbn(isbn)) books_by_isbn[isbn].push_back(i);
+  }
+  for (const auto& [isbn, books] : books_by_isbn) {
+    if (books.size() < 2) continue;
+    for (size_t i : books) {
+      doubts[i].same_isbn_count = books.size() - 1;
+      // Only the first few are named, so a row copied a thousand times costs no square.
+      for (size_t other : books) {
+        if (doubts[i].same_isbn_tables.size() == kOtherBooksNamed) break;
+        if (other != i) doubts[i].same_isbn_tables.push_back(extraction.covers[other].table_number);
+      }
+    }
+  }
+}
+
 }  // namespace
+
+const char kWordCutDoubt[] = "a név egy szó közepén ér véget";
+
+std::string later_isbns_doubt(const CoverDoubts& doubts) {
+  std::string text = "a leírásban több ISBN: jelölés áll (";
+  size_t named = std::min(doubts.later_isbns.size(), kOtherBooksNamed);
+  for (size_t i = 0; i < named; ++i) text += (i > 0 ? ", " : "") + doubts.later_isbns[i];
+  return text + more_than_named(named, doubts.later_isbns.size()) + ")";
+}
+
+std::string same_isbn_doubt(const CoverDoubts& doubts) {
+  std::string text = "ugyanez az ISBN a(z) ";
+  for (size_t i = 0; i < doubts.same_isbn_tables.size(); ++i) {
+    text += (i > 0 ? ", " : "") + std::to_string(doubts.same_isbn_tables[i]) + ".";
+  }
+  return text + more_than_named(doubts.same_isbn_tables.size(), doubts.same_isbn_count) +
+         " táblázatban is";
+}
+
+std::vector<std::string> isbn_doubts(const CoverDoubts& doubts) {
+  std::vector<std::string> texts;
+  if (!doubts.later_isbns.empty()) texts.push_back(later_isbns_doubt(doubts));
+  if (doubts.same_isbn_count > 0) texts.push_back(same_isbn_doubt(doubts));
+  return texts;
+}
 
 bool is_low_ratio(const CoverMatch& match) {
   // 2·M / T < 0.6 in whole numbers, so that 0.6 exactly is not low.
@@ -66,9 +118,11 @@ std::vector<CoverDoubts> cover_doubts(const Extraction& extraction) {
     doubts[i].doubtful_isbn = is_doubtful_isbn(extraction.books[i].isbn);
     doubts[i].unread_table_rows = extraction.covers[i].unread_table_rows;
     const BookCover& cover = extraction.covers[i];
+    doubts[i].later_isbns = cover.later_isbns;
     if (!cover.match) continue;
     doubts[i].low_ratio = is_low_ratio(*cover.match);
     doubts[i].short_match = is_short_match(extraction.books[i], cover);
+    doubts[i].word_cut = cuts_a_word(extraction.books[i].title, cover.entry, cover.match->kind);
     for (size_t other : cover.match->other_fits)
       doubts[i].other_fits.push_back(extraction.file_list[other]);
     doubts[i].other_fit_count = cover.match->other_fit_count;
@@ -80,5 +134,6 @@ std::vector<CoverDoubts> cover_doubts(const Extraction& extraction) {
     for (size_t i : books) tables.push_back(extraction.covers[i].table_number);
     for (size_t i : books) doubts[i].shared_with = tables;
   }
+  find_same_isbns(extraction, doubts);
   return doubts;
 }

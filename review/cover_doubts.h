@@ -17,6 +17,9 @@ struct CoverDoubts {
   // characters or fewer, and the two folded texts differ: "a.jpg" is in almost every title. For a
   // title that folds to nothing, found as written, the same holds of the written forms.
   bool short_match = false;
+  // A containment match whose contained name begins or ends inside a word of the other ("A kis
+  // herceg.jpg" for "A kis hercegnő"): a shorter title's picture, most likely (name_fit.h).
+  bool word_cut = false;
   // Table numbers of every book that got the same entry, this one included; empty when the entry
   // went to this book alone.
   std::vector<size_t> shared_with;
@@ -26,6 +29,14 @@ struct CoverDoubts {
   // The rows of the book's table when rows after the description row hold text (books merged
   // into one table): only the first book of them is read. 0 otherwise.
   size_t unread_table_rows = 0;
+  // The ISBNs of the description row's later markers (BookCover::later_isbns): a doubt about
+  // the book's data, as the two below.
+  std::vector<std::string> later_isbns;
+  // The tables of the other books of the run with the same whole ISBN (a copied row, a mistyped
+  // one), the first kOtherBooksNamed of them, and how many there are. A doubtful ISBN is not
+  // compared.
+  std::vector<size_t> same_isbn_tables;
+  size_t same_isbn_count = 0;
 
   // Other pictures that passed the containment test too, none of them named exactly as the title:
   // the entries as listed (the first few) and how many there were. The listing order chose.
@@ -33,9 +44,24 @@ struct CoverDoubts {
   size_t other_fit_count = 0;
 
   bool weak() const {
-    return low_ratio || short_match || !shared_with.empty() || other_fit_count > 0;
+    return low_ratio || short_match || word_cut || !shared_with.empty() || other_fit_count > 0;
   }
 };
+
+// At most this many other tables are named by the ISBN doubts; the count tells the rest.
+inline constexpr size_t kOtherBooksNamed = 3;
+
+// "a leírásban több ISBN: jelölés áll (963111111, 9789634152156)", naming the first few.
+std::string later_isbns_doubt(const CoverDoubts& doubts);
+
+// "ugyanez az ISBN a(z) 3., 7. táblázatban is", with " és még N" when not all are named.
+std::string same_isbn_doubt(const CoverDoubts& doubts);
+
+// The texts of the ISBN doubts of a book, later_isbns_doubt and same_isbn_doubt, those it has.
+std::vector<std::string> isbn_doubts(const CoverDoubts& doubts);
+
+// "a név egy szó közepén ér véget"
+extern const char kWordCutDoubt[];
 
 bool is_low_ratio(const CoverMatch& match);
 

@@ -181,7 +181,9 @@ TEST_F(RunTest, DocumentWithoutBooksStillWritesTheFile) {
   std::string empty = write_docx_with_body(dir.file("üres.docx"), "<w:p/>");
   run(empty, covers, "ures.xml");
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, "Sikeresen generálva: ures.xml\n0 könyv feldolgozva." + here());
+  EXPECT_EQ(desktop.boxes[0].text,
+            "Sikeresen generálva: ures.xml\n0 könyv feldolgozva.\nFigyelem: a dokumentumban nincs "
+            "könyvet leíró táblázat." + here());
   EXPECT_TRUE(fs::exists(dir.file("ures.xml")));
 }
 
@@ -245,14 +247,16 @@ TEST_F(RunTest, TclSpecialsInPathsAndTextsRunNothing) {
             "Sikeresen generálva: " + output + "\n2 könyv feldolgozva." + here());
   EXPECT_TRUE(fs::exists(dir.file(output)));
 
-  // A title full of specials comes back in the failure text as it stands in the document.
+  // A title full of specials comes back in the failure text as it stands in the document, and the
+  // hint below it names the folder as typed.
   std::string title = "Cím " + specials;
   std::string bad = write_docx(dir.file("bad.docx"), {{kHeading, {"", "A", title}, {"", "", "x"}}});
   run(bad, dir.file("üres"), "x.xml");
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text,
             "Hiba a(z) 1. táblázatnál!\n\nNem található megfelelő kép a következő könyvhöz:\n'" +
-                title + "'\n\nKérlek, ellenőrizd a képek mappáját!");
+                title + "'\n\nKérlek, ellenőrizd a képek mappáját!\nTipp: a képek mappája nem "
+                "létezik: " + dir.file("üres"));
   EXPECT_FALSE(fs::exists(dir.file("pwned")));
   EXPECT_FALSE(fs::exists("pwned"));
 }
