@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "conversion/import_xml.h"
+#include "testing/docx_builder.h"
 #include "testing/cli_test_support.h"
 
 namespace {
@@ -40,6 +41,19 @@ TEST_F(CliConvertTest, PrintsTheSummaryAndWritesTheImportFile) {
                     "Tuskevar 1957.JPG"),
   };
   EXPECT_EQ(read_text_file(file("import.xml")), import_xml_text(books));
+}
+
+// A letter picked in place of the catalogue writes an empty import file; the run says why.
+TEST_F(CliConvertTest, ADocumentWithoutBookTablesSaysSo) {
+  write_docx_with_body(file("level.docx"),
+                       "<w:p><w:r><w:t>Kedves Kollégák! A katalógus a mellékletben.</w:t></w:r></w:p>");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"level.docx", "képek"},
+                                               {"--check", "level.docx", "képek"}}) {
+    SCOPED_TRACE(args[0]);
+    ProgramResult r = run(args);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "Figyelem: a dokumentumban nincs könyvet leíró táblázat.\n");
+  }
 }
 
 TEST_F(CliConvertTest, OutputNameIsRepeatedExactlyAsGiven) {

@@ -254,6 +254,10 @@ TEST_F(HtmlReportRun, NoPageUnlessTheConversionCompletes) {
   ProgramResult result = run({"--report-html", page_path()}, true);
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.err.find("Hiányzó könyv"), std::string::npos) << result.err;
+  EXPECT_TRUE(result.err.ends_with(
+      "\nA HTML jelentés nem készült el, mert a futás hibával leállt. Hibás dokumentumról a "
+      "--check --report-html FÁJL készít jelentést, minden hibával együtt.\n"))
+      << result.err;
   EXPECT_FALSE(fs::exists(page_path()));
   EXPECT_FALSE(fs::exists(dir_.file("import.xml")));
 }

@@ -484,3 +484,84 @@ TEST_F(BookExtraction, PicturesNamedByTheIsbnAreCovers) {
                                                         cover_failure(2, "Zzz"),
                                                         isbn_failure(2, "Zzz")}));
 }
+
+// The book's own scan, named by its ISBN, wins over a picture whose name only lies in the title
+// or holds it; a picture named exactly as the title still comes first.
+TEST_F(BookExtraction, ThePictureNamedByTheIsbnComesBeforeAPartialName) {
+  const std::string folder = dir_.file("sajat");
+  for (const char* name : {"A kis herceg.jpg", "9789635554447.jpg", "Vukovár.jpg",
+                           "Egri csillagok.jpg", "978-963-07-9730-6.png"}) {
+    dir_.touch("sajat/" + std::string(name));
+  }
+  struct Case {
+    const char* title;
+    const char* isbn_row;
+    const char* entry;
+    MatchKind kind;
+  } cases[] = {
+      {"A kis hercegnő", "ISBN: 9789635554447", "9789635554447.jpg", MatchKind::kIsbn},
+      {"A kis hercegnő", "ISBN: 963 555 444 3", "9789635554447.jpg", MatchKind::kIsbn},  // ISBN-10
+      {"A kis hercegnő", "ISBN: 9789634152156", "A kis herceg.jpg", MatchKind::kStemInTitle},
+      {"A kis herceg", "ISBN: 9789635554447", "A kis herceg.jpg", MatchKind::kStemInTitle},
+      {"Vukovári napló", "ISBN: 9789630797306", "978-963-07-9730-6.png", MatchKind::kIsbn},
+      {"Egri csillagok", "ISBN: 9789630797306", "Egri csillagok.jpg", MatchKind::kStemInTitle},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.title) + ", " + c.isbn_row);
+    std::string docx = write_docx(dir_.file("sajat.docx"),
+                                  {{kHeading, {"", "A", c.title}, {"leírás", c.isbn_row, ""}}});
+    Extraction e = extract_books(docx, folder, false);
+    ASSERT_EQ(e.covers.size(), 1u);
+    EXPECT_EQ(e.covers[0].entry, c.entry);
+    EXPECT_EQ(e.covers[0].match->kind, c.kind);
+  }
+}
+
+// A picture whose cleaned name would keep no letter or digit would go out as a hidden file. Its
+// plain form is taken where it has one; where not even that keeps a letter, the run stops there.
+TEST_F(BookExtraction, APictureWhoseNameKeepsNothingStopsTheRun) {
+  const std::string folder = dir_.file("jelek");
+  for (const char* name : {"!!!.jpg", "???.png", "𝔉𝔯𝔞𝔨𝔱𝔲𝔯.jpg", "ﬁ.jpg"}) {
+    dir_.touch("jelek/" + std::string(name));
+  }
+  auto table = [](const char* title) {
+    return TableTexts{kHeading, {"", "A", title}, {"leírás", "ISBN: 9789634152156", ""}};
+  };
+  std::string docx = write_docx(dir_.file("jelek.docx"),
+                                {table("𝔉𝔯𝔞𝔨𝔱𝔲𝔯"), table("ﬁ"), table("!!!"), table("???")});
+  auto failure = [](int table, const char* title, const char* entry, const char* cleaned) {
+    return "Hiba a(z) " + std::to_string(table) +
+           ". táblázatnál!\n\nA kép nevéből a weboldalra semmi sem maradna: '" + entry + "' ('" +
+           cleaned + "') a következő könyvhöz:\n'" + title +
+           "'\n\nKérlek, nevezd át a képet úgy, hogy betű vagy számjegy is legyen a nevében!";
+  };
+  try {
+    process_docx_table(docx, folder);
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()), failure(3, "!!!", "!!!.jpg", ".jpg"));
+  }
+  Extraction e = extract_books(docx, folder, true);
+  ASSERT_EQ(e.books.size(), 4u);
+  EXPECT_EQ(e.books[0].image, "Fraktur.jpg");
+  EXPECT_EQ(e.books[1].image, "fi.jpg");
+  EXPECT_EQ(e.problems, (std::vector<std::string>{failure(3, "!!!", "!!!.jpg", ".jpg"),
+                                                  failure(4, "???", "???.png", ".png")}));
+}
+
+// A description that mentions another book's ISBN before or after the book's own: the first
+// marker is read, as always, and the others are kept for the review to name.
+TEST_F(BookExtraction, LaterMarkersOfTheDescriptionAreKept) {
+  std::string docx = write_docx(dir_.file("ketto.docx"), {
+      {kHeading, {"", "A", "Téli mesék"},
+       {"Lásd még: Abigél ISBN: 9789634152156", "Az előző kiadás (ISBN: 963 11 1111 1) elfogyott.",
+        "ISBN: 978-963-07-9730-6"}},
+      {kHeading, {"", "B", "Őszi levelek"}, {"leírás", "ISBN: 9789630797306", ""}},
+  });
+  Extraction e = extract_books(docx, covers_, false);
+  ASSERT_EQ(e.books.size(), 2u);
+  EXPECT_EQ(e.books[0].isbn, "9789634152156");
+  EXPECT_EQ(e.books[0].description, "Lásd még: Abigél");
+  EXPECT_EQ(e.covers[0].later_isbns, (std::vector<std::string>{"9631111111", "9789630797306"}));
+  EXPECT_TRUE(e.covers[1].later_isbns.empty());
+}
