@@ -163,9 +163,6 @@ WordTableParser::Kind WordTableParser::classify(XmlName name, XmlAttributes attr
       if (local == "rPr") return Kind::kRunProperties;
       if (local == "pStyle") paragraph_style_ = std::string(val().value_or(""));
       break;
-    case Kind::kRunProperties:
-      if (local == "vanish") mark_vanish_ = word_toggle_value(val());
-      break;
     case Kind::kRun:
       if (local == "t") return Kind::kText;
       if (local == "rPr") return Kind::kRunFormat;
@@ -243,11 +240,13 @@ void WordTableParser::start_cell() {
 // Paragraphs of a cell are joined by line feeds, except where the paragraph mark between them
 // was deleted: accepting that deletion joins the two paragraphs into one.
 void WordTableParser::start_paragraph() {
+  paragraph_start_ = cell_text_.size();
+  had_paragraph_ = cell_has_paragraph_;
+  paragraph_shows_ = paragraph_hides_ = false;
   if (cell_has_paragraph_ && !previous_mark_deleted_) append("\n");
   cell_has_paragraph_ = true;
   paragraph_mark_deleted_ = false;
   paragraph_style_.clear();
-  mark_vanish_.reset();
   // Until w:pPr says otherwise, the paragraph is of the default paragraph style.
   end_of_paragraph_properties();
 }
@@ -256,7 +255,15 @@ void WordTableParser::start_paragraph() {
 void WordTableParser::end_of_paragraph_properties() {
   paragraph_style_hides_ =
       styles_.hides(paragraph_style_).value_or(styles_.hides_by_default().value_or(false));
-  mark_hidden_ = mark_vanish_.value_or(paragraph_style_hides_);
+}
+
+void WordTableParser::end_paragraph() {
+  if (paragraph_hides_ && !paragraph_shows_) {
+    cell_text_.resize(paragraph_start_);
+    cell_has_paragraph_ = had_paragraph_;
+    return;
+  }
+  previous_mark_deleted_ = paragraph_mark_deleted_;
 }
 
 // Direct formatting over the character style, the character style over the paragraph's.
@@ -294,7 +301,7 @@ void WordTableParser::end_of(Kind kind) {
         assembler_.add_cell(std::move(cell_text_), cell_span_, cell_merge_);
       break;
     case Kind::kParagraph:
-      previous_mark_deleted_ = paragraph_mark_deleted_ || mark_hidden_;
+      end_paragraph();
       break;
     case Kind::kParagraphProperties:
       end_of_paragraph_properties();
@@ -340,7 +347,13 @@ void WordTableParser::field_char(std::optional<std::string_view> type) {
 }
 
 void WordTableParser::append_shown(std::string_view text) {
-  if (!run_hidden_) append(text);
+  if (!in_cell_ || fields_in_code_ > 0 || text.empty()) return;
+  if (run_hidden_) {
+    paragraph_hides_ = true;
+  } else {
+    paragraph_shows_ = true;
+    append(text);
+  }
 }
 
 void WordTableParser::append(std::string_view text) {

@@ -18,8 +18,9 @@
 // branch of mc:AlternateContent, deleted or moved-away content and superseded properties
 // (*Change), are passed over whole. A cell's text is what Word shows with all changes accepted,
 // hidden text left out: a run is hidden by w:vanish in its own properties, or else by its
-// character style, or else by its paragraph's style (word_styles.h); a paragraph whose mark is
-// hidden runs on into the next, as one whose mark was deleted.
+// character style, or else by its paragraph's style (word_styles.h). A paragraph whose text is all
+// hidden is left out with its break, as Writer leaves it out; so a document gives the same cells
+// whichever of the two saved it.
 //
 // The state is a stack of one small entry per open element plus the row being read, so neither
 // memory nor C++ stack depth grows with nesting beyond that entry per level.
@@ -66,6 +67,7 @@ class WordTableParser : public XmlContentHandler {
   void append(std::string_view text);
   void append_shown(std::string_view text);  // a run's text, unless the run is hidden
   void end_of_paragraph_properties();
+  void end_paragraph();
   void end_of_run_properties();
 
   TableVisitor& visitor_;
@@ -111,9 +113,11 @@ class WordTableParser : public XmlContentHandler {
 
   // Hidden text of the paragraph and the run being read.
   std::string paragraph_style_;
-  std::optional<bool> mark_vanish_;  // w:vanish of the paragraph mark's own properties
   bool paragraph_style_hides_ = false;
-  bool mark_hidden_ = false;
+  size_t paragraph_start_ = 0;  // where its text, and the break before it, begin
+  bool had_paragraph_ = false;  // cell_has_paragraph_ before it
+  bool paragraph_shows_ = false;
+  bool paragraph_hides_ = false;
   std::string run_style_;
   std::optional<bool> run_vanish_;
   bool run_hidden_ = false;
