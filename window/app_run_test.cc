@@ -194,6 +194,9 @@ TEST_F(RunTest, FailuresAreShownUnchangedAndWriteNothing) {
   std::string no_isbn =
       write_docx(dir.file("nincs isbn.docx"),
                  {{kHeading, {"", "Kiss Anna", "Őszi levelek"}, {"a", "b", "c"}}});
+  std::string near_marker =
+      write_docx(dir.file("isbn szóközzel.docx"),
+                 {{kHeading, {"", "Kiss Anna", "Őszi levelek"}, {"a", "ISBN 978-963-415-215-6", ""}}});
   std::string not_docx = dir.touch("szöveg.docx", "ez nem zip");
   std::string folder_file = dir.touch("fájl.txt");
   struct Case {
@@ -209,6 +212,11 @@ TEST_F(RunTest, FailuresAreShownUnchangedAndWriteNothing) {
        "'Nyári zápor'\n\nKérlek, ellenőrizd a képek mappáját!"},
       {"missing ISBN", no_isbn, covers, "out.xml",
        "Hiba a(z) 1. táblázatnál!\n\nHiányzik az ISBN szám a következő könyvnél:\n'Őszi levelek'"},
+      // The box shows below the failure the hint a check shows there.
+      {"an ISBN marker written otherwise", near_marker, covers, "out.xml",
+       "Hiba a(z) 1. táblázatnál!\n\nHiányzik az ISBN szám a következő könyvnél:\n'Őszi levelek'\n"
+       "Tipp: a program csak a pontosan így írt „ISBN:” jelölést olvassa (nagybetűkkel, "
+       "közvetlenül utána kettősponttal), például: ISBN: 978-963-415-215-6"},
       {"no such document", dir.file("nincs.docx"), covers, "out.xml", ""},
       {"not a Word document", not_docx, covers, "out.xml", ""},
       {"document path of blanks", "   ", covers, "out.xml", ""},
