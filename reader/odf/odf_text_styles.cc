@@ -8,11 +8,6 @@ namespace {
 
 const char kStylesPart[] = "styles.xml";
 
-// A hostile part may hold millions of styles; a real one holds a few hundred.
-constexpr size_t kMostStyles = 100000;
-// Parent chains may loop.
-constexpr int kLongestChain = 64;
-
 // Reads the office:styles of styles.xml; its automatic styles serve headers and footers, and may
 // share names with those of the content.
 class CommonStylesReader : public XmlContentHandler {
@@ -53,19 +48,7 @@ OdfTextStyles OdfTextStyles::read_common(const ZipPackage& package, const std::s
 }
 
 std::optional<bool> OdfTextStyles::hides(Family family, std::string_view name) const {
-  std::string current(name);
-  for (int step = 0; step < kLongestChain && !current.empty(); ++step) {
-    auto found = styles_.find(std::make_pair(family, current));
-    if (found == styles_.end()) break;
-    if (found->second.hidden) return found->second.hidden;
-    current = found->second.parent;
-  }
-  return std::nullopt;
-}
-
-void OdfTextStyles::add(Family family, std::string name, Style style) {
-  if (++count_ > kMostStyles) return;
-  styles_.insert_or_assign(std::make_pair(family, std::move(name)), std::move(style));
+  return of(family).hides(name);
 }
 
 bool OdfStyleCollector::is_style_group(XmlName name, bool automatic_too) {

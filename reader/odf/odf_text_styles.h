@@ -1,12 +1,12 @@
 #ifndef PELKOR_READER_ODF_ODF_TEXT_STYLES_H_
 #define PELKOR_READER_ODF_ODF_TEXT_STYLES_H_
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "reader/hidden_text_styles.h"
 #include "reader/xml/xml_content_handler.h"
 
 class ZipPackage;
@@ -27,17 +27,20 @@ class OdfTextStyles {
   // says.
   std::optional<bool> hides(Family family, std::string_view name) const;
 
-  struct Style {
-    std::string parent;
-    std::optional<bool> hidden;
-  };
   // A later style of the same name replaces an earlier one: the automatic styles of the content
   // come after the common ones.
-  void add(Family family, std::string name, Style style);
+  void add(Family family, std::string name, HiddenTextStyles::Style style) {
+    of(family).add(std::move(name), std::move(style));
+  }
 
  private:
-  std::map<std::pair<Family, std::string>, Style, std::less<>> styles_;
-  size_t count_ = 0;
+  HiddenTextStyles& of(Family family) { return family == Family::kText ? text_ : paragraph_; }
+  const HiddenTextStyles& of(Family family) const {
+    return family == Family::kText ? text_ : paragraph_;
+  }
+
+  HiddenTextStyles text_;
+  HiddenTextStyles paragraph_;
 };
 
 // Collects the text and paragraph styles of the office:styles and office:automatic-styles elements
@@ -59,7 +62,7 @@ class OdfStyleCollector : public XmlContentHandler {
   bool in_style_ = false;
   OdfTextStyles::Family family_ = OdfTextStyles::Family::kText;
   std::string name_;
-  OdfTextStyles::Style style_;
+  HiddenTextStyles::Style style_;
 };
 
 #endif  // PELKOR_READER_ODF_ODF_TEXT_STYLES_H_

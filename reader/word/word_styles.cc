@@ -13,11 +13,6 @@ const char kStylesRelationship[] =
 const char kStrictStylesRelationship[] =
     "http://purl.oclc.org/ooxml/officeDocument/relationships/styles";
 
-// A hostile styles part may hold millions of styles; a real one holds a few hundred.
-constexpr size_t kMostStyles = 100000;
-// Chains of w:basedOn may loop; Word itself stops long before this.
-constexpr int kLongestChain = 64;
-
 // Collects each w:style's id, w:basedOn and w:rPr/w:vanish, and w:docDefaults' w:vanish.
 class StylesCollector : public XmlContentHandler {
  public:
@@ -41,7 +36,7 @@ class StylesCollector : public XmlContentHandler {
     } else if (depth_ == 2 && local == "docDefaults") {
       in_defaults_ = true;
     } else if (in_style_ && depth_ == 3 && local == "basedOn") {
-      style_.based_on = std::string(attribute("val").value_or(""));
+      style_.parent = std::string(attribute("val").value_or(""));
     } else if ((in_style_ || in_defaults_) && local == "rPr") {
       in_run_properties_ = depth_;
     } else if (in_run_properties_ > 0 && depth_ == in_run_properties_ + 1 && local == "vanish") {
@@ -54,9 +49,7 @@ class StylesCollector : public XmlContentHandler {
   void end_element() override {
     if (depth_ == in_run_properties_) in_run_properties_ = 0;
     if (depth_ == 2) {
-      if (in_style_ && !id_.empty() && ++count_ <= kMostStyles) {
-        styles_.add(std::move(id_), std::move(style_));
-      }
+      if (in_style_ && !id_.empty()) styles_.add(std::move(id_), std::move(style_));
       in_style_ = in_defaults_ = false;
     }
     --depth_;
@@ -71,8 +64,7 @@ class StylesCollector : public XmlContentHandler {
   bool in_defaults_ = false;
   int in_run_properties_ = 0;  // the depth of the w:rPr being read, or 0
   std::string id_;
-  WordStyles::Style style_;
-  size_t count_ = 0;
+  HiddenTextStyles::Style style_;
 };
 
 }  // namespace
@@ -97,15 +89,6 @@ WordStyles WordStyles::read(const ZipPackage& package, const std::string& path,
   return styles;
 }
 
-void WordStyles::add(std::string id, Style style) { styles_.emplace(std::move(id), std::move(style)); }
-
 std::optional<bool> WordStyles::hides(std::string_view id) const {
-  std::string current(id.empty() ? std::string_view(default_paragraph_style_) : id);
-  for (int step = 0; step < kLongestChain && !current.empty(); ++step) {
-    auto found = styles_.find(current);
-    if (found == styles_.end()) break;
-    if (found->second.hidden) return found->second.hidden;
-    current = found->second.based_on;
-  }
-  return std::nullopt;
+  return styles_.hides(id.empty() ? std::string_view(default_paragraph_style_) : id);
 }

@@ -4,7 +4,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+
+#include "reader/hidden_text_styles.h"
 
 class ZipPackage;
 
@@ -26,16 +28,14 @@ class WordStyles {
   // What the document's default run properties (w:docDefaults) say.
   std::optional<bool> hides_by_default() const { return default_hidden_; }
 
-  struct Style {
-    std::string based_on;
-    std::optional<bool> hidden;
-  };
-  void add(std::string id, Style style);
+  void add(std::string id, HiddenTextStyles::Style style) {
+    styles_.add(std::move(id), std::move(style));
+  }
   void set_default_paragraph_style(std::string id) { default_paragraph_style_ = std::move(id); }
   void set_hidden_by_default(bool hidden) { default_hidden_ = hidden; }
 
  private:
-  std::unordered_map<std::string, Style> styles_;
+  HiddenTextStyles styles_;
   std::string default_paragraph_style_;
   std::optional<bool> default_hidden_;
 };
