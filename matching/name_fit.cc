@@ -27,16 +27,12 @@ bool names_title_exactly(std::string_view title, std::string_view entry) {
   return folded_title == normalize(stem);
 }
 
-bool cuts_a_word(std::string_view title, std::string_view entry, MatchKind kind) {
-  if (kind != MatchKind::kStemInTitle && kind != MatchKind::kTitleInStem) return false;
-  std::string folded_title = normalize(title);
-  if (folded_title.empty()) return false;
-  std::string folded_stem = normalize(split_stem_extension(entry).stem);
-  // Which side lies in which is tested afresh: the kind names the first of several fits.
-  if (folded_title.find(folded_stem) != std::string::npos) {
+bool cuts_a_word(std::string_view folded_title, std::string_view folded_stem) {
+  if (folded_title.empty() || folded_stem.empty()) return false;
+  if (folded_title.find(folded_stem) != std::string_view::npos) {
     return !lies_on_word_boundaries(folded_stem, folded_title);
   }
-  if (folded_stem.find(folded_title) != std::string::npos) {
+  if (folded_stem.find(folded_title) != std::string_view::npos) {
     return !lies_on_word_boundaries(folded_title, folded_stem);
   }
   return false;

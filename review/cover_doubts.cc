@@ -19,20 +19,24 @@ size_t character_count(std::string_view text) {
   return utf8_to_u32(text).size();
 }
 
-bool is_short_match(const Book& book, const BookCover& cover) {
+// The doubts of a containment match: a short contained side, a name that cuts a word. Both fold
+// the title and the stem, the costly part, which is done once for the two.
+void judge_containment(const Book& book, const BookCover& cover, CoverDoubts& doubts) {
   const CoverMatch& match = *cover.match;
-  if (match.kind == MatchKind::kRatio || match.kind == MatchKind::kIsbn) return false;
+  if (match.kind == MatchKind::kRatio || match.kind == MatchKind::kIsbn) return;
   std::string title = normalize(book.title);
   if (title.empty()) {
     std::string written_title = written_form(book.title);
-    if (written_title == written_form(split_stem_extension(cover.entry).stem)) return false;
-    return character_count(written_title) <= kShortMatchLength;
+    if (written_title == written_form(split_stem_extension(cover.entry).stem)) return;
+    doubts.short_match = character_count(written_title) <= kShortMatchLength;
+    return;
   }
   std::string stem = normalize(split_stem_extension(cover.entry).stem);
-  if (title == stem) return false;
+  if (title == stem) return;
   const std::string& contained = match.kind == MatchKind::kStemInTitle ? stem : title;
   // Folded texts hold only a-z, 0-9 and spaces: bytes are characters.
-  return contained.size() <= kShortMatchLength;
+  doubts.short_match = contained.size() <= kShortMatchLength;
+  doubts.word_cut = cuts_a_word(title, stem);
 }
 
 // " és még N" for what a list of the first few leaves out.
@@ -121,8 +125,7 @@ std::vector<CoverDoubts> cover_doubts(const Extraction& extraction) {
     doubts[i].later_isbns = cover.later_isbns;
     if (!cover.match) continue;
     doubts[i].low_ratio = is_low_ratio(*cover.match);
-    doubts[i].short_match = is_short_match(extraction.books[i], cover);
-    doubts[i].word_cut = cuts_a_word(extraction.books[i].title, cover.entry, cover.match->kind);
+    judge_containment(extraction.books[i], cover, doubts[i]);
     for (size_t other : cover.match->other_fits)
       doubts[i].other_fits.push_back(extraction.file_list[other]);
     doubts[i].other_fit_count = cover.match->other_fit_count;
