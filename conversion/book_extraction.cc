@@ -1,8 +1,5 @@
 #include "conversion/book_extraction.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -83,17 +80,10 @@ std::string joined_hints(const std::string& first, const std::string& second) {
   return first + "\n" + second;
 }
 
-// A link to nothing, or one of a loop of links: the path names an entry, but none that can be
-// looked at.
-bool leads_nowhere(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0 || errno == ELOOP;
-}
-
 // What a check adds below a cover failure when the folder itself is the cause.
 std::string folder_hint(const std::string& folder, bool exists, const FolderEntries& entries) {
   if (folder.empty()) return "Tipp: nincs megadva a képek mappája.";
-  if (!exists && leads_nowhere(folder)) {
+  if (!exists && is_link_to_nothing(folder)) {
     return "Tipp: a képek mappájának útja szimbolikus link, amely nem vezet létező mappához: " +
            folder;
   }
