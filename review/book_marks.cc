@@ -4,15 +4,6 @@
 
 namespace {
 
-std::string table_list(const std::vector<size_t>& tables) {
-  std::string out;
-  for (size_t t : tables) {
-    if (!out.empty()) out += ", ";
-    out += std::to_string(t) + ".";
-  }
-  return out;
-}
-
 bool goes_out_nameless(const Book& book, const BookCover& cover) {
   return cover.match && !cleaned_name_keeps_letter_or_digit(cover.entry, book.image);
 }
@@ -33,9 +24,7 @@ std::vector<BookMark> book_marks(const Book& book, const BookCover& cover,
   if (doubts.low_ratio) marks.push_back({"low-ratio", "gyenge hasonlóság (0,6 alatt)"});
   if (doubts.short_match) marks.push_back({"short-match", "rövid egyezés (legfeljebb 3 betű)"});
   if (doubts.word_cut) marks.push_back({"word-cut", kWordCutDoubt});
-  if (!doubts.shared_with.empty()) {
-    marks.push_back({"shared", "közös kép: " + table_list(doubts.shared_with) + " táblázat"});
-  }
+  if (doubts.shares_cover()) marks.push_back({"shared", shared_cover_doubt(doubts)});
   if (doubts.other_fit_count > 0) marks.push_back({"other-fits", other_fits_doubt(doubts)});
   if (doubts.unread_table_rows > 0) {
     marks.push_back({"unread-rows", unread_rows_doubt(doubts.unread_table_rows)});

@@ -39,11 +39,6 @@ void judge_containment(const Book& book, const BookCover& cover, CoverDoubts& do
   doubts.word_cut = cuts_a_word(title, stem);
 }
 
-// " és még N" for what a list of the first few leaves out.
-std::string more_than_named(size_t named, size_t count) {
-  return count > named ? " és még " + std::to_string(count - named) : "";
-}
-
 // Names, for each book whose whole ISBN another book has too, the tables of the others.
 void find_same_isbns(const Extraction& extraction, std::vector<CoverDoubts>& doubts) {
   std::map<std::string, std::vector<size_t>> books_by_isbn;
@@ -57,11 +52,16 @@ void find_same_isbns(const Extraction& extraction, std::vector<CoverDoubts>& dou
       doubts[i].same_isbn_count = books.size() - 1;
       // Only the first few are named, so a row copied a thousand times costs no square.
       for (size_t other : books) {
-        if (doubts[i].same_isbn_tables.size() == kOtherBooksNamed) break;
+        if (doubts[i].same_isbn_tables.size() == kDoubtNamesAtMost) break;
         if (other != i) doubts[i].same_isbn_tables.push_back(extraction.covers[other].table_number);
       }
     }
   }
+}
+
+// " és még N" for what a doubt counts but does not name.
+std::string rest_counted(size_t count, size_t named) {
+  return count > named ? " és még " + std::to_string(count - named) : "";
 }
 
 }  // namespace
@@ -70,9 +70,9 @@ const char kWordCutDoubt[] = "a név egy szó közepén ér véget";
 
 std::string later_isbns_doubt(const CoverDoubts& doubts) {
   std::string text = "a leírásban több ISBN: jelölés áll (";
-  size_t named = std::min(doubts.later_isbns.size(), kOtherBooksNamed);
+  size_t named = std::min(doubts.later_isbns.size(), kDoubtNamesAtMost);
   for (size_t i = 0; i < named; ++i) text += (i > 0 ? ", " : "") + doubts.later_isbns[i];
-  return text + more_than_named(named, doubts.later_isbns.size()) + ")";
+  return text + rest_counted(doubts.later_isbns.size(), named) + ")";
 }
 
 std::string same_isbn_doubt(const CoverDoubts& doubts) {
@@ -80,7 +80,7 @@ std::string same_isbn_doubt(const CoverDoubts& doubts) {
   for (size_t i = 0; i < doubts.same_isbn_tables.size(); ++i) {
     text += (i > 0 ? ", " : "") + std::to_string(doubts.same_isbn_tables[i]) + ".";
   }
-  return text + more_than_named(doubts.same_isbn_tables.size(), doubts.same_isbn_count) +
+  return text + rest_counted(doubts.same_isbn_count, doubts.same_isbn_tables.size()) +
          " táblázatban is";
 }
 
@@ -101,10 +101,19 @@ std::string other_fits_doubt(const CoverDoubts& doubts) {
   for (size_t i = 0; i < doubts.other_fits.size(); ++i) {
     text += (i > 0 ? ", '" : "'") + doubts.other_fits[i] + "'";
   }
-  if (doubts.other_fit_count > doubts.other_fits.size()) {
-    text += " és még " + std::to_string(doubts.other_fit_count - doubts.other_fits.size());
-  }
-  return text;
+  return text + rest_counted(doubts.other_fit_count, doubts.other_fits.size());
+}
+
+std::string table_list_doubt(const std::vector<size_t>& tables) {
+  size_t named = std::min(tables.size(), kDoubtNamesAtMost);
+  std::string text;
+  for (size_t i = 0; i < named; ++i) text += (i > 0 ? ", " : "") + std::to_string(tables[i]) + ".";
+  return text + " táblázat" + rest_counted(tables.size(), named);
+}
+
+std::string shared_cover_doubt(const CoverDoubts& doubts) {
+  if (!doubts.shared_with) return {};
+  return "közös kép: " + table_list_doubt(*doubts.shared_with);
 }
 
 std::string unread_rows_doubt(size_t rows) {
@@ -117,7 +126,8 @@ bool is_doubtful_isbn(const std::string& isbn) {
 
 std::vector<CoverDoubts> cover_doubts(const Extraction& extraction) {
   std::vector<CoverDoubts> doubts(extraction.books.size());
-  std::map<size_t, std::vector<size_t>> books_by_entry;  // entry index -> book positions
+  // How many books got each entry, and then the group list each entry's books refer to.
+  std::vector<size_t> books_of_entry;
   for (size_t i = 0; i < extraction.books.size(); ++i) {
     doubts[i].doubtful_isbn = is_doubtful_isbn(extraction.books[i].isbn);
     doubts[i].unread_table_rows = extraction.covers[i].unread_table_rows;
@@ -129,13 +139,21 @@ std::vector<CoverDoubts> cover_doubts(const Extraction& extraction) {
     for (size_t other : cover.match->other_fits)
       doubts[i].other_fits.push_back(extraction.file_list[other]);
     doubts[i].other_fit_count = cover.match->other_fit_count;
-    books_by_entry[cover.match->index].push_back(i);
+    if (books_of_entry.size() <= cover.match->index) books_of_entry.resize(cover.match->index + 1);
+    ++books_of_entry[cover.match->index];
   }
-  for (const auto& [entry, books] : books_by_entry) {
-    if (books.size() < 2) continue;
-    std::vector<size_t> tables;
-    for (size_t i : books) tables.push_back(extraction.covers[i].table_number);
-    for (size_t i : books) doubts[i].shared_with = tables;
+  std::vector<std::shared_ptr<std::vector<size_t>>> groups(books_of_entry.size());
+  for (size_t i = 0; i < extraction.books.size(); ++i) {
+    const std::optional<CoverMatch>& match = extraction.covers[i].match;
+    if (!match || books_of_entry[match->index] < 2) continue;
+    std::shared_ptr<std::vector<size_t>>& group = groups[match->index];
+    if (!group) {
+      group = std::make_shared<std::vector<size_t>>();
+      group->reserve(books_of_entry[match->index]);
+    }
+    // Books come in table order, so every group is ascending.
+    group->push_back(extraction.covers[i].table_number);
+    doubts[i].shared_with = group;
   }
   find_same_isbns(extraction, doubts);
   return doubts;

@@ -15,7 +15,7 @@ std::string doubt_warning(const Extraction& extraction) {
     if (!doubts.later_isbns.empty()) ++later_isbns;
     if (doubts.same_isbn_count > 0) ++same_isbn;
     if (doubts.low_ratio || doubts.short_match || doubts.word_cut) ++weak;
-    if (!doubts.shared_with.empty()) ++shared;
+    if (doubts.shares_cover()) ++shared;
     if (doubts.other_fit_count > 0) ++other_fits;
     if (doubts.unread_table_rows > 0) ++unread;
   }
