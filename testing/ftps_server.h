@@ -33,6 +33,7 @@ class FtpsServer {
   std::string address() const;
 
   void kill_sessions() { process_->kill_sessions(); }
+  void pause_sessions() { process_->pause_sessions(); }
   // The server's output and its protocol log.
   std::string log() const;
 

@@ -170,6 +170,11 @@ void ServerProcess::kill_sessions() {
   for (pid_t session : descendants(pid_)) ::kill(session, SIGKILL);
 }
 
+void ServerProcess::pause_sessions() {
+  if (pid_ <= 0) return;
+  for (pid_t session : descendants(pid_)) ::kill(session, SIGSTOP);
+}
+
 std::string ServerProcess::log() const { return read_file(launch_.log_file); }
 
 int free_local_port() {

@@ -108,8 +108,9 @@ std::string SftpServer::host_key_fingerprint() const {
   return result.out.substr(start, result.out.find(' ', start) - start);
 }
 
-void SftpServer::trust_host_key() const {
-  write_file(known_hosts(), "[127.0.0.1]:" + std::to_string(port_) + " " +
+void SftpServer::trust_host_key(const std::string& marker, int port) const {
+  write_file(known_hosts(), (marker.empty() ? "" : marker + " ") + "[127.0.0.1]:" +
+                                std::to_string(port == 0 ? port_ : port) + " " +
                                 public_key(folder_ + "/host_key") + "\n");
 }
 
