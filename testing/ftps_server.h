@@ -14,6 +14,7 @@ struct FtpsServerOptions {
   bool tls = true;          // false: plain FTP only
   bool read_only = false;   // every change is refused
   size_t covers_disk = 0;   // bytes of a small file system lying over the covers folder
+  std::string umask = "022";  // of the files and folders the server makes
 };
 
 class FtpsServer {

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
-#include <utime.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -395,9 +394,7 @@ TEST_F(SftpUploadTest, ASameSizePictureWithAnOlderTimeIsFoundChanged) {
   ASSERT_TRUE(upload(covers).complete());
   std::string same_size(std::string("eredeti").size(), 'X');
   NamedCover older = cover("a.jpg", "a.jpg", same_size);
-  utimbuf old_time{1'000'000'000, 1'000'000'000};
-  ASSERT_EQ(::utime(older.source.c_str(), &old_time), 0);
-  older.modified = 1'000'000'000;
+  set_picture_time(older, 1'000'000'000);
   std::vector<NamedCover> changed = {older, covers[1]};
   UploadPlan seen = plan(changed);
   ASSERT_EQ(seen.changed.size(), 1u);
