@@ -38,15 +38,19 @@ using Clock = std::chrono::steady_clock;
 // libcurl's data, when nobody asked for it, would go to standard output.
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
-// An FTP listing, held to what a real covers folder could need.
+// An FTP listing, held to what a real covers folder could need: no more lines than entries, no
+// more text than names.
 struct Listing {
   std::string text;
+  size_t lines = 0;
   bool too_large = false;
 };
 
 size_t collect_listing(char* data, size_t size, size_t count, void* sink) {
   auto* listing = static_cast<Listing*>(sink);
-  if (listing->text.size() + size * count > kMaxListingBytes) {
+  listing->lines += static_cast<size_t>(std::count(data, data + size * count, '\n'));
+  if (listing->text.size() + size * count > kMaxListingBytes ||
+      listing->lines > kMaxListingEntries) {
     listing->too_large = true;
     return 0;
   }
@@ -194,11 +198,7 @@ class FtpSite : public RemoteSite {
     // A folder that cannot be entered is taken as missing; creating it then tells why.
     if (result == CURLE_REMOTE_ACCESS_DENIED) return std::nullopt;
     check(result);
-    std::vector<RemoteEntry> entries = parse_ftp_listing(listing.text);
-    if (entries.size() > kMaxListingEntries) {
-      throw Failure(listing_too_large_text(address_, folder));
-    }
-    return entries;
+    return parse_ftp_listing(listing.text);
   }
 
   // The size from SIZE and the time from MDTM; a server without SIZE has its listing asked.
