@@ -372,7 +372,9 @@ class FtpSite : public RemoteSite {
     return text + "nem ellenőrizhető (" + detail + "). A program nem küldi el a jelszót olyan "
            "szervernek, amelyről nem tudható, hogy valóban az. Ellenőrizd a gép nevét a címben (a "
            "tanúsítványban szereplő nevet kell írni); ha a tárhely saját hitelesítője adta a "
-           "tanúsítványt, add meg a hitelesítő tanúsítványfájlját.";
+           "tanúsítványt, a hitelesítő tanúsítványát a gép tanúsítványtárába kell felvenni "
+           "(rendszergazdaként a /usr/local/share/ca-certificates mappába másolva, majd "
+           "update-ca-certificates).";
   }
 
   std::string detail_of(CURLcode result) const {
