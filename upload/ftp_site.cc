@@ -1,6 +1,7 @@
 #include "upload/ftp_site.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -443,6 +444,16 @@ class FtpSite : public RemoteSite {
     return std::nullopt;
   }
 
+  // A connection given up on is shut, so that libcurl's goodbye (QUIT, and its wait for the
+  // answer) does not wait on the silent server once more.
+  void cut_connection() {
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(curl_, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
+        socket != CURL_SOCKET_BAD) {
+      ::shutdown(socket, SHUT_RDWR);
+    }
+  }
+
   // Commands on the server, with absolute paths, so that the current folder does not matter.
   void command(const std::vector<std::string>& lines) {
     CurlList commands(lines);
@@ -454,8 +465,12 @@ class FtpSite : public RemoteSite {
 
   void check(CURLcode result, bool writing = false) {
     if (result == CURLE_OK) return;
-    if (transfer_.cancelled) throw RemoteFailure(RemoteProblem::kCancelled, "megszakítva");
+    if (transfer_.cancelled) {
+      cut_connection();
+      throw RemoteFailure(RemoteProblem::kCancelled, "megszakítva");
+    }
     if (transfer_.stalled || result == CURLE_OPERATION_TIMEDOUT) {
+      cut_connection();
       throw RemoteFailure(RemoteProblem::kConnectionLost, stalled_detail(options_.stall_seconds));
     }
     long code = 0;

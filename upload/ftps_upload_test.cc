@@ -155,18 +155,22 @@ TEST_F(FtpsUploadTest, AServerThatStopsAnsweringEndsTheRunWithinTheLimit) {
                                     cover("masodik.jpg", "masodik.jpg", picture_bytes(3'000'000, 12))};
   ConnectOptions o = options();
   o.stall_seconds = 2;
-  CoverUpload upload(parse_site_address(server_->address()), covers);
-  upload.prepare(o);
   bool paused = false;
   std::chrono::steady_clock::time_point start;
-  UploadOutcome outcome = upload.run(false, [&](const UploadStep& step) {
-    if (paused || step.number != 2 || step.sent < 300'000) return;
-    server_->pause_sessions();
-    paused = true;
-    start = std::chrono::steady_clock::now();
-  });
+  UploadOutcome outcome;
+  {
+    CoverUpload upload(parse_site_address(server_->address()), covers);
+    upload.prepare(o);
+    outcome = upload.run(false, [&](const UploadStep& step) {
+      if (paused || step.number != 2 || step.sent < 300'000) return;
+      server_->pause_sessions();
+      paused = true;
+      start = std::chrono::steady_clock::now();
+    });
+  }
+  // Until the connection is closed too: no goodbye waits on the silent server.
   ASSERT_TRUE(paused);
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 8.0);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 4.0);
   EXPECT_EQ(outcome.uploaded, std::vector<std::string>{"elso.jpg"});
   ASSERT_EQ(outcome.failures.size(), 1u);
   EXPECT_NE(outcome.failures[0].find("2 másodpercig nem jött semmi a szervertől"),

@@ -325,20 +325,24 @@ TEST_F(SftpUploadTest, AStalledOrTricklingLinkEndsWithinTheLimit) {
         cover("masodik.jpg", "masodik.jpg", picture_bytes(1'500'000, 9))};
     ConnectOptions o = options();
     o.stall_seconds = 2;
-    CoverUpload upload(parse_site_address(address), covers);
-    upload.prepare(o);
     bool turned = false;
     Clock::time_point start;
-    UploadOutcome outcome = upload.run(false, [&](const UploadStep& step) {
-      if (turned || step.number != 2 || step.sent < 300'000) return;
-      turned = true;
-      start = Clock::now();
-      if (bad == Bad::kServerStops) server_->pause_sessions();
-      if (bad == Bad::kLinkStalls) proxy.set_mode(TcpProxy::Mode::kStall);
-      if (bad == Bad::kRepliesTrickle) proxy.set_mode(TcpProxy::Mode::kDrip);
-    });
+    UploadOutcome outcome;
+    {
+      CoverUpload upload(parse_site_address(address), covers);
+      upload.prepare(o);
+      outcome = upload.run(false, [&](const UploadStep& step) {
+        if (turned || step.number != 2 || step.sent < 300'000) return;
+        turned = true;
+        start = Clock::now();
+        if (bad == Bad::kServerStops) server_->pause_sessions();
+        if (bad == Bad::kLinkStalls) proxy.set_mode(TcpProxy::Mode::kStall);
+        if (bad == Bad::kRepliesTrickle) proxy.set_mode(TcpProxy::Mode::kDrip);
+      });
+    }
+    // Until the connection is closed too: no goodbye waits on the silent server.
     ASSERT_TRUE(turned);
-    EXPECT_LT(seconds_since(start), 8.0);
+    EXPECT_LT(seconds_since(start), 4.0);
     EXPECT_EQ(outcome.uploaded, std::vector<std::string>{"elso.jpg"});
     ASSERT_EQ(outcome.failures.size(), 1u);
     EXPECT_TRUE(outcome.failures[0].starts_with(
