@@ -47,6 +47,10 @@ std::string connection_lost_text(const SiteAddress& address, const std::string& 
          "). Ellenőrizd az internetkapcsolatot, majd próbáld újra.";
 }
 
+std::string cancelled_connect_text() {
+  return "A kapcsolódás megszakítva: egy kép sem lett feltöltve.";
+}
+
 std::string stalled_detail(int seconds) {
   return std::to_string(seconds) + " másodpercig nem jött semmi a szervertől";
 }

@@ -320,7 +320,7 @@ class FtpSite : public RemoteSite {
     std::string detail = detail_of(result);
     switch (result) {
       case CURLE_ABORTED_BY_CALLBACK:
-        if (transfer_.cancelled) return "A kapcsolódás megszakítva: egy kép sem lett feltöltve.";
+        if (transfer_.cancelled) return cancelled_connect_text();
         return connection_lost_text(address_, stalled_detail(options_.stall_seconds));
       case CURLE_COULDNT_RESOLVE_HOST:
         return unknown_host_text(address_);

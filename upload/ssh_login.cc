@@ -82,7 +82,7 @@ SshLogin::SshLogin(const SiteAddress& address, const ConnectOptions& options, St
     : address_(address), watch_(watch) {
   std::string ssh_folder = home_folder(options) + "/.ssh";
   known_hosts_ = ssh_folder + "/known_hosts";
-  int fd = tcp_connect(address, options.timeout_seconds);
+  int fd = tcp_connect(address, options.timeout_seconds, options.cancel);
   session_ = ssh_new();
   if (session_ == nullptr) {
     ::close(fd);
@@ -143,7 +143,7 @@ void SshLogin::fail_if_cut() const {
     case StallWatch::Ended::kStalled:
       throw Failure(connection_lost_text(address_, stalled_detail(watch_.limit_seconds())));
     case StallWatch::Ended::kCancelled:
-      throw Failure("A kapcsolódás megszakítva: egy kép sem lett feltöltve.");
+      throw Failure(cancelled_connect_text());
     case StallWatch::Ended::kNot:
       break;
   }
