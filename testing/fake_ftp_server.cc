@@ -1,13 +1,10 @@
 #include "testing/fake_ftp_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
-#include <stdexcept>
+#include "testing/loopback_socket.h"
 
 namespace {
 
@@ -16,37 +13,6 @@ constexpr int kLookMs = 20;
 constexpr int kDataWaitMs = 5000;
 // An endless listing ends after this much all the same, should the client never stop it.
 constexpr size_t kEndlessCap = size_t{2} << 30;
-
-int listen_on_loopback(int& port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(fd, 4) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    ::close(fd);
-    throw std::runtime_error("the FTP stand-in cannot listen on 127.0.0.1");
-  }
-  port = ntohs(address.sin_port);
-  return fd;
-}
-
-void bound_waits(int fd) {
-  timeval limit{2, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-}
-
-bool send_all(int fd, const std::string& bytes) {
-  for (size_t sent = 0; sent < bytes.size();) {
-    ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    sent += static_cast<size_t>(n);
-  }
-  return true;
-}
 
 void reply(int control, const std::string& text) { send_all(control, text + "\r\n"); }
 
@@ -97,7 +63,7 @@ void FakeFtpServer::serve() {
     if (::poll(&waiting, 1, kLookMs) <= 0) continue;
     int control = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (control < 0) continue;
-    bound_waits(control);
+    bound_socket_waits(control, 2);
     converse(control);
     ::close(control);
   }
@@ -212,7 +178,7 @@ int accept_data(int passive) {
   pollfd waiting{passive, POLLIN, 0};
   if (::poll(&waiting, 1, kDataWaitMs) <= 0) return -1;
   int data = ::accept4(passive, nullptr, nullptr, SOCK_CLOEXEC);
-  if (data >= 0) bound_waits(data);
+  if (data >= 0) bound_socket_waits(data, 2);
   return data;
 }
 
@@ -238,7 +204,9 @@ bool FakeFtpServer::receive_data(int passive, std::string& bytes) {
   if (data < 0) return false;
   char buffer[64 * 1024];
   ssize_t n;
-  while ((n = ::recv(data, buffer, sizeof buffer, 0)) > 0) bytes.append(buffer, static_cast<size_t>(n));
+  while ((n = ::recv(data, buffer, sizeof buffer, 0)) > 0) {
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
   ::close(data);
   return n == 0;
 }

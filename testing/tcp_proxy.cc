@@ -4,12 +4,12 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <stdexcept>
 #include <string>
+
+#include "testing/loopback_socket.h"
 
 namespace {
 
@@ -26,35 +26,10 @@ sockaddr_in loopback(int port) {
   return address;
 }
 
-// So that a side that stopped reading cannot hold the proxy's thread.
-void bound_sends(int fd) {
-  timeval limit{1, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-}
-
-bool send_all(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 TcpProxy::TcpProxy(int target_port) : target_port_(target_port) {
-  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address = loopback(0);
-  socklen_t size = sizeof address;
-  if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listener_, 8) != 0 ||
-      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    ::close(listener_);
-    throw std::runtime_error("the proxy cannot listen on 127.0.0.1");
-  }
-  port_ = ntohs(address.sin_port);
+  listener_ = listen_on_loopback(port_);
   acceptor_ = std::thread([this] { accept_loop(); });
 }
 
@@ -83,8 +58,9 @@ void TcpProxy::pump(int client) {
     ::close(client);
     return;
   }
-  bound_sends(client);
-  bound_sends(server);
+  // So that a side that stopped reading cannot hold the proxy's thread.
+  bound_socket_waits(client, 1);
+  bound_socket_waits(server, 1);
   std::string from_server;  // held back while dripping
   Clock::time_point next_drip = Clock::now();
   char buffer[64 * 1024];
@@ -99,7 +75,7 @@ void TcpProxy::pump(int client) {
     if (::poll(waiting, 2, kLookMs) < 0) break;
     if (waiting[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-      open = n > 0 && send_all(server, buffer, static_cast<size_t>(n));
+      open = n > 0 && send_all(server, std::string_view(buffer, static_cast<size_t>(n)));
     }
     if (open && (waiting[1].revents & (POLLIN | POLLHUP | POLLERR))) {
       ssize_t n = ::recv(server, buffer, sizeof buffer, 0);
@@ -108,16 +84,16 @@ void TcpProxy::pump(int client) {
       } else if (mode == Mode::kDrip) {
         from_server.append(buffer, static_cast<size_t>(n));
       } else {
-        open = send_all(client, buffer, static_cast<size_t>(n));
+        open = send_all(client, std::string_view(buffer, static_cast<size_t>(n)));
       }
     }
     if (open && !from_server.empty() && Clock::now() >= next_drip) {
-      open = send_all(client, from_server.data(), 1);
+      open = send_all(client, std::string_view(from_server).substr(0, 1));
       from_server.erase(0, 1);
       next_drip = Clock::now() + std::chrono::milliseconds(drip_ms_.load());
     }
     if (open && mode == Mode::kForward && !from_server.empty()) {
-      open = send_all(client, from_server.data(), from_server.size());
+      open = send_all(client, from_server);
       from_server.clear();
     }
   }

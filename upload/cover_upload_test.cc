@@ -202,11 +202,13 @@ TEST_F(CoverUploadTest, ARenameThatLeavesNothingUnderTheNameIsAFailure) {
     bool lies;
     std::string text;
   };
-  for (const Case& c : {Case{true, "'a.jpg' nem került a helyére: a szerver jóváhagyta az "
-                                   "átnevezést, de utána nem ez a kép áll ezen a néven (a név "
-                                   "alatt nincs fájl)."},
-                        Case{false, "'a.jpg' nem került a helyére: a szerver nem engedte "
-                                    "átnevezni a feltöltött ideiglenes fájlt (Permission denied)."}}) {
+  const Case cases[] = {
+      {true, "'a.jpg' nem került a helyére: a szerver jóváhagyta az átnevezést, de utána nem ez a "
+             "kép áll ezen a néven (a név alatt nincs fájl)."},
+      {false, "'a.jpg' nem került a helyére: a szerver nem engedte átnevezni a feltöltött "
+              "ideiglenes fájlt (Permission denied)."},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     site_ = MemorySite();
     site_.rename_lies = c.lies;

@@ -367,8 +367,8 @@ class FtpSite : public RemoteSite {
     if (verdict == kCertificateExpired || verdict == kCertificateNotYetValid) {
       return text + (verdict == kCertificateExpired ? "lejárt" : "még nem érvényes") + " (" +
              detail + "). A program nem küldi el a jelszót olyan szervernek, amelynek a "
-             "tanúsítványa nem érvényes. A tanúsítványt a tárhely üzemeltetőjének kell megújítania; "
-             "ha a gép órája jár rosszul, állítsd be, majd próbáld újra.";
+             "tanúsítványa nem érvényes. A tanúsítványt a tárhely üzemeltetőjének kell "
+             "megújítania; ha a gép órája jár rosszul, állítsd be, majd próbáld újra.";
     }
     return text + "nem ellenőrizhető (" + detail + "). A program nem küldi el a jelszót olyan "
            "szervernek, amelyről nem tudható, hogy valóban az. Ellenőrizd a gép nevét a címben (a "
@@ -436,7 +436,8 @@ class FtpSite : public RemoteSite {
   std::optional<RemoteEntry> listed(const std::string& path) {
     size_t slash = path.rfind('/');
     std::string name = path.substr(slash + 1);
-    std::optional<std::vector<RemoteEntry>> entries = list(slash == 0 ? "/" : path.substr(0, slash));
+    std::optional<std::vector<RemoteEntry>> entries =
+        list(slash == 0 ? "/" : path.substr(0, slash));
     if (!entries) return std::nullopt;
     for (const RemoteEntry& entry : *entries) {
       if (entry.name == name) return entry;

@@ -151,8 +151,9 @@ TEST_F(FtpsUploadTest, TheCoversFolderItMakesIsReadableByAll) {
 TEST_F(FtpsUploadTest, AServerThatStopsAnsweringEndsTheRunWithinTheLimit) {
   start();
   if (IsSkipped()) return;
-  std::vector<NamedCover> covers = {cover("elso.jpg", "elso.jpg", "első"),
-                                    cover("masodik.jpg", "masodik.jpg", picture_bytes(3'000'000, 12))};
+  std::vector<NamedCover> covers = {
+      cover("elso.jpg", "elso.jpg", "első"),
+      cover("masodik.jpg", "masodik.jpg", picture_bytes(3'000'000, 12))};
   ConnectOptions o = options();
   o.stall_seconds = 2;
   bool paused = false;

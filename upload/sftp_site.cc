@@ -248,7 +248,8 @@ class SftpSite : public RemoteSite {
   RemoteFailure failure_now(RemoteProblem on_failure = RemoteProblem::kOther) {
     switch (watch_.ended()) {
       case StallWatch::Ended::kStalled:
-        return RemoteFailure(RemoteProblem::kConnectionLost, stalled_detail(watch_.limit_seconds()));
+        return RemoteFailure(RemoteProblem::kConnectionLost,
+                             stalled_detail(watch_.limit_seconds()));
       case StallWatch::Ended::kCancelled:
         return RemoteFailure(RemoteProblem::kCancelled, "megszakítva");
       case StallWatch::Ended::kNot:

@@ -1,11 +1,8 @@
 // The upload against OpenSSH's own server, started by each test on 127.0.0.1
 // (testing/sftp_server.h).
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/loopback_socket.h"
 #include "testing/sftp_server.h"
 #include "testing/tcp_proxy.h"
 #include "testing/test_account.h"
@@ -316,7 +314,9 @@ TEST_F(SftpUploadTest, AStalledOrTricklingLinkEndsWithinTheLimit) {
   int round = 0;
   for (Bad bad : {Bad::kServerStops, Bad::kLinkStalls, Bad::kRepliesTrickle}) {
     SCOPED_TRACE(static_cast<int>(bad));
-    if (round++ > 0) server_ = std::make_unique<SftpServer>(dir_.file("server" + std::to_string(round)));
+    if (round++ > 0) {
+      server_ = std::make_unique<SftpServer>(dir_.file("server" + std::to_string(round)));
+    }
     TcpProxy proxy(server_->port());
     proxy.set_drip_interval_ms(200);
     std::string address = address_through(proxy);
@@ -438,22 +438,15 @@ TEST_F(SftpUploadTest, ARevokedKeyIsRefusedAndACertificateAuthorityIsNoKey) {
 // Whatever the server says reaches the user without its control characters: here a "server"
 // whose banner would clear the screen and print a summary of its own.
 TEST_F(SftpUploadTest, AServersTextLosesItsControlCharacters) {
-  int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(::listen(listener, 1), 0);
-  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  int port = 0;
+  int listener = listen_on_loopback(port);
   std::thread speaker([listener] {
     pollfd waiting{listener, POLLIN, 0};
     if (::poll(&waiting, 1, 5000) <= 0) return;
     int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
     const char banner[] = "SSH-9.9-\x1b[2J\x1b[HFeltöltve: 12, sikertelen: 0\x07\r\n";
-    ::send(client, banner, sizeof banner - 1, MSG_NOSIGNAL);
-    timeval limit{5, 0};
-    ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    send_all(client, std::string_view(banner, sizeof banner - 1));
+    bound_socket_waits(client, 5);
     char sink[256];
     while (::recv(client, sink, sizeof sink, 0) > 0) {
     }
@@ -464,16 +457,15 @@ TEST_F(SftpUploadTest, AServersTextLosesItsControlCharacters) {
   o.timeout_seconds = 5;
   o.stall_seconds = 5;
   std::string message = failure_of([&] {
-    CoverUpload(parse_site_address("sftp://anna@127.0.0.1:" +
-                                   std::to_string(ntohs(address.sin_port)) + "/www"),
-                {})
+    CoverUpload(parse_site_address("sftp://anna@127.0.0.1:" + std::to_string(port) + "/www"), {})
         .prepare(o);
   });
   speaker.join();
   ::close(listener);
   EXPECT_NE(message.find("Feltöltve: 12"), std::string::npos) << message;
   for (char c : message) {
-    EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n') << testing::PrintToString(message);
+    EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n')
+        << testing::PrintToString(message);
   }
 }
 
