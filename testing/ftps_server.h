@@ -15,6 +15,7 @@ struct FtpsServerOptions {
   bool read_only = false;   // every change is refused
   size_t covers_disk = 0;   // bytes of a small file system lying over the covers folder
   std::string umask = "022";  // of the files and folders the server makes
+  bool expired_certificate = false;  // valid for a day of 2020 only
 };
 
 class FtpsServer {
@@ -39,6 +40,8 @@ class FtpsServer {
   std::string log() const;
 
  private:
+  void make_expired_certificate();
+
   std::string folder_;
   bool tls_;
   int port_ = 0;

@@ -200,6 +200,18 @@ TEST_F(FtpsUploadTest, RefusesAServerItCannotVerifyAndAWrongPassword) {
   EXPECT_EQ(server_->log().find("rossz"), std::string::npos);
 }
 
+// A certificate past its end is no unknown authority: the text says it expired and who renews it.
+TEST_F(FtpsUploadTest, AnExpiredCertificateIsToldAsExpired) {
+  start({.expired_certificate = true});
+  if (IsSkipped()) return;
+  std::string message = failure_of(options());
+  EXPECT_TRUE(message.starts_with("A(z) 127.0.0.1:" + std::to_string(server_->port()) +
+                                  " szerver tanúsítványa lejárt"))
+      << message;
+  EXPECT_NE(message.find("a tárhely üzemeltetőjének kell megújítania"), std::string::npos)
+      << message;
+}
+
 // Plain FTP sends the password readable: only on request, and then it works.
 TEST_F(FtpsUploadTest, PlainFtpOnlyWhenAllowed) {
   start({.tls = false});

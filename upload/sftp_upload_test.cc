@@ -435,6 +435,20 @@ TEST_F(SftpUploadTest, ARevokedKeyIsRefusedAndACertificateAuthorityIsNoKey) {
                UnknownHostKey);
 }
 
+// libssh refuses SHA-1 signatures and DSA keys, as OpenSSH does: such a server is too old, and
+// the text says so rather than to check the port.
+TEST_F(SftpUploadTest, AServerWithOnlyAnOldKeyTypeIsToldToBeTooOld) {
+  start({.only_dsa_host_key = true});
+  if (IsSkipped()) return;
+  std::string message = failure_of([&] {
+    CoverUpload(parse_site_address(server_->address()), {}).prepare(options());
+  });
+  EXPECT_TRUE(message.starts_with("A(z) 127.0.0.1:" + std::to_string(server_->port()) +
+                                  " szerver csak olyan régi gépkulcs-típust ajánl"))
+      << message;
+  EXPECT_NE(message.find("A szerver túl régi"), std::string::npos) << message;
+}
+
 // Whatever the server says reaches the user without its control characters: here a "server"
 // whose banner would clear the screen and print a summary of its own.
 TEST_F(SftpUploadTest, AServersTextLosesItsControlCharacters) {
