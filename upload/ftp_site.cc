@@ -4,16 +4,15 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <ctime>
-#include <exception>
 #include <mutex>
 #include <vector>
 
 #include "upload/connection_texts.h"
+#include "upload/curl_transfer.h"
 #include "upload/ftp_listing.h"
-#include "upload/listing_limits.h"
 #include "upload/local_picture.h"
 #include "upload/server_text.h"
 
@@ -33,108 +32,6 @@ class CurlList {
  private:
   curl_slist* list_ = nullptr;
 };
-
-using Clock = std::chrono::steady_clock;
-
-// libcurl's data, when nobody asked for it, would go to standard output.
-size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
-
-// An FTP listing, held to what a real covers folder could need: no more lines than entries, no
-// more text than names.
-struct Listing {
-  std::string text;
-  size_t lines = 0;
-  bool too_large = false;
-};
-
-size_t collect_listing(char* data, size_t size, size_t count, void* sink) {
-  auto* listing = static_cast<Listing*>(sink);
-  listing->lines += static_cast<size_t>(std::count(data, data + size * count, '\n'));
-  if (listing->text.size() + size * count > kMaxListingBytes ||
-      listing->lines > kMaxListingEntries) {
-    listing->too_large = true;
-    return 0;
-  }
-  listing->text.append(data, size * count);
-  return size * count;
-}
-
-// What one transfer reads, reports and is watched by; exceptions wait here until libcurl has
-// returned.
-struct Transfer {
-  LocalPicture* picture = nullptr;
-  const std::function<void(uint64_t)>* sent = nullptr;
-  const std::function<bool(const char*, size_t)>* take = nullptr;
-  uint64_t last_reported = 0;
-  std::exception_ptr failure;
-  bool taken_enough = false;
-  // libcurl's own limits wait for a reply or a slow transfer; these end the wait on a cancel,
-  // and when no byte has moved for the limit, whatever libcurl is waiting for.
-  int limit_seconds = 60;
-  const std::atomic<bool>* cancel = nullptr;
-  curl_off_t moved = -1;
-  Clock::time_point last_move = Clock::now();
-  bool stalled = false;
-  bool cancelled = false;
-};
-
-size_t read_picture(char* buffer, size_t size, size_t count, void* data) {
-  auto* transfer = static_cast<Transfer*>(data);
-  try {
-    return transfer->picture->read(buffer, size * count);
-  } catch (...) {
-    transfer->failure = std::current_exception();
-    return CURL_READFUNC_ABORT;
-  }
-}
-
-size_t take_bytes(char* data, size_t size, size_t count, void* sink) {
-  auto* transfer = static_cast<Transfer*>(sink);
-  try {
-    if ((*transfer->take)(data, size * count)) return size * count;
-    transfer->taken_enough = true;
-  } catch (...) {
-    transfer->failure = std::current_exception();
-  }
-  return 0;
-}
-
-// Called by libcurl about once a second while it waits, and as bytes move.
-int watch_transfer(void* data, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent_now) {
-  auto* transfer = static_cast<Transfer*>(data);
-  if (transfer->cancel != nullptr && transfer->cancel->load()) {
-    transfer->cancelled = true;
-    return 1;
-  }
-  Clock::time_point now = Clock::now();
-  if (received + sent_now != transfer->moved) {
-    transfer->moved = received + sent_now;
-    transfer->last_move = now;
-  } else if (now - transfer->last_move >= std::chrono::seconds(transfer->limit_seconds)) {
-    transfer->stalled = true;
-    return 1;
-  }
-  uint64_t sent = static_cast<uint64_t>(sent_now);
-  if (transfer->sent == nullptr || sent == transfer->last_reported) return 0;
-  transfer->last_reported = sent;
-  try {
-    (*transfer->sent)(sent);
-  } catch (...) {
-    transfer->failure = std::current_exception();
-    return 1;
-  }
-  return 0;
-}
-
-// The server's replies, kept for the texts that quote them; nothing of what is sent is kept,
-// for the password goes that way.
-int note_reply(CURL*, curl_infotype type, char* data, size_t size, void* sink) {
-  if (type == CURLINFO_HEADER_IN) {
-    std::string reply = printable_server_text(std::string_view(data, size));
-    if (!reply.empty()) *static_cast<std::string*>(sink) = reply;
-  }
-  return 0;
-}
 
 // "20240303140200": a time as FTP's MDTM and MFMT write it, in UTC.
 std::string ftp_time(int64_t seconds) {
@@ -391,8 +288,8 @@ class FtpSite : public RemoteSite {
     transfer_.limit_seconds = options_.stall_seconds;
     transfer_.cancel = cancel_ != nullptr ? cancel_ : options_.cancel;
     curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error_);
-    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, discard);
-    curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, discard);
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, discard_data);
+    curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, discard_data);
     curl_easy_setopt(curl_, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(curl_, CURLOPT_DEBUGFUNCTION, note_reply);
     curl_easy_setopt(curl_, CURLOPT_DEBUGDATA, &last_reply_);

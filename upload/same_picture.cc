@@ -1,5 +1,7 @@
 #include "upload/same_picture.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "upload/local_picture.h"
