@@ -225,8 +225,15 @@ class FtpSite : public RemoteSite {
         if (os_error == ECONNREFUSED) return refused_text(address_);
         if (os_error == ETIMEDOUT) return timed_out_text(address_, options_.timeout_seconds);
         return unreachable_text(address_, detail);
-      case CURLE_OPERATION_TIMEDOUT:
+      case CURLE_OPERATION_TIMEDOUT: {
+        // Connected, the server did not greet or answer: that is the stall limit's.
+        curl_off_t connected_after = 0;
+        curl_easy_getinfo(curl_, CURLINFO_CONNECT_TIME_T, &connected_after);
+        if (connected_after > 0) {
+          return connection_lost_text(address_, stalled_detail(options_.stall_seconds));
+        }
         return timed_out_text(address_, options_.timeout_seconds);
+      }
       case CURLE_LOGIN_DENIED:
         if (address_.protocol == Protocol::kFtp && demands_tls(last_reply_)) {
           return "A(z) " + address_.host_and_port() + " szerver csak titkosított kapcsolatot "

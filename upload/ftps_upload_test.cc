@@ -4,13 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "testing/ftps_server.h"
+#include "testing/tcp_proxy.h"
 #include "testing/test_account.h"
 #include "testing/upload_test_support.h"
 #include "upload/cover_upload.h"
@@ -179,6 +182,41 @@ TEST_F(FtpsUploadTest, AServerThatStopsAnsweringEndsTheRunWithinTheLimit) {
       << outcome.failures[0];
   server_->kill_sessions();
   EXPECT_EQ(names_in(server_->covers()).count("masodik.jpg"), 0u);
+}
+
+// A server that takes the connection and never greets ends the log-in within the stall limit, and
+// at once when the user cancels.
+TEST_F(FtpsUploadTest, AServerThatNeverGreetsEndsTheLogInWithinTheLimitOrAtACancel) {
+  start();
+  if (IsSkipped()) return;
+  TcpProxy proxy(server_->port());
+  proxy.set_mode(TcpProxy::Mode::kStall);
+  std::string address = server_->address();
+  std::string port = ":" + std::to_string(server_->port());
+  address.replace(address.find(port), port.size(), ":" + std::to_string(proxy.port()));
+  struct Case {
+    bool cancel;
+    std::string text;
+  };
+  for (const Case& c : {Case{false, "2 másodpercig nem jött semmi a szervertől"},
+                        Case{true, "A kapcsolódás megszakítva"}}) {
+    SCOPED_TRACE(c.text);
+    ConnectOptions o = options();
+    o.stall_seconds = c.cancel ? 60 : 2;
+    std::atomic<bool> cancel{false};
+    o.cancel = &cancel;
+    std::thread canceller([&] {
+      if (!c.cancel) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      cancel = true;
+    });
+    auto begun = std::chrono::steady_clock::now();
+    std::string message = failure_of(o, address);
+    canceller.join();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(),
+              4.0);
+    EXPECT_NE(message.find(c.text), std::string::npos) << message;
+  }
 }
 
 TEST_F(FtpsUploadTest, RefusesAServerItCannotVerifyAndAWrongPassword) {
