@@ -72,7 +72,7 @@ class DocumentWriter {
  public:
   DocumentWriter(std::ostream& out, Markup markup) : out_(out), markup_(markup) {}
 
-  void table(const CatalogueBook& book, size_t number) {
+  void table(const CatalogueBook& book, size_t number, size_t extra_rows) {
     revision_ = rsid(number);
     out_ << "<w:tbl><w:tblPr><w:tblStyle w:val=\"Rcsostblzat\"/><w:tblW w:w=\"0\" "
             "w:type=\"auto\"/><w:tblLook w:val=\"04A0\" w:firstRow=\"1\" w:lastRow=\"0\" "
@@ -97,7 +97,14 @@ class DocumentWriter {
     out_ << "<w:tc><w:tcPr><w:tcW w:w=\"9072\" w:type=\"dxa\"/><w:gridSpan w:val=\"5\"/></w:tcPr>";
     paragraph(book.description, false);
     paragraph("ISBN: " + book.isbn, false);
-    out_ << "</w:tc></w:tr></w:tbl>";
+    out_ << "</w:tc></w:tr>";
+    for (size_t row = 0; row < extra_rows; ++row) {
+      row_start();
+      cell(0, {std::to_string(row + 1) + "."}, false);
+      for (size_t column = 1; column < 5; ++column) cell(column, {"további sor"}, false);
+      out_ << "</w:tr>";
+    }
+    out_ << "</w:tbl>";
     // Word keeps a paragraph between two tables, or it would join them into one.
     out_ << "<w:p w:rsidR=\"" << revision_ << "\" w:rsidRDefault=\"" << revision_ << "\"/>";
   }
@@ -144,24 +151,29 @@ class DocumentWriter {
 }  // namespace
 
 void write_catalogue_docx(const std::vector<CatalogueBook>& books, const std::string& path,
-                          Markup markup) {
+                          Markup markup, size_t first_table_extra_rows) {
   write_package(path,
                 {{"[Content_Types].xml", kContentTypes}, {"_rels/.rels", kPackageRelationships}},
                 "word/document.xml", [&](std::ostream& part) {
                   part << kDocumentStart;
                   DocumentWriter writer(part, markup);
-                  for (size_t i = 0; i < books.size(); ++i) writer.table(books[i], i + 1);
+                  for (size_t i = 0; i < books.size(); ++i) {
+                    writer.table(books[i], i + 1, i == 0 ? first_table_extra_rows : 0);
+                  }
                   part << kDocumentEnd;
                 });
 }
 
-void write_cover_folder(const std::vector<std::string>& names, const std::string& folder) {
+void write_cover_folder(const std::vector<std::string>& names, const std::string& folder,
+                        const std::string& content) {
   std::filesystem::create_directories(folder);
   if (!std::filesystem::is_empty(folder)) throw std::runtime_error(folder + " is not empty");
   for (const std::string& name : names) {
     std::string path = folder + "/" + name;
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) throw std::runtime_error("cannot create " + path + ": " + std::strerror(errno));
+    bool written = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
     ::close(fd);
+    if (!written) throw std::runtime_error("cannot write " + path);
   }
 }

@@ -16,15 +16,19 @@ enum class Markup { kFormatted, kPlain };
 // row of one cell across the table, with the description's sentences and "ISBN: 978..." as its
 // paragraphs, with the revision marks that Word writes. The main part is streamed to a temporary
 // file beside `path` and compressed from there, so that no size of catalogue is held in memory.
+// The first table gets `first_table_extra_rows` rows of text after its description row, as when
+// books were merged into one table.
 void write_catalogue_docx(const std::vector<CatalogueBook>& books, const std::string& path,
-                          Markup markup = Markup::kFormatted);
+                          Markup markup = Markup::kFormatted, size_t first_table_extra_rows = 0);
 
 // Writes the same tables as an OpenDocument text, as LibreOffice Writer saves it: the description
 // cell spans the table and covers the four cells after it. Streamed like the Word document.
 void write_catalogue_odt(const std::vector<CatalogueBook>& books, const std::string& path,
                          Markup markup = Markup::kFormatted);
 
-// Creates `folder` (which must not exist yet, or be empty) with an empty file for every name.
-void write_cover_folder(const std::vector<std::string>& names, const std::string& folder);
+// Creates `folder` (which must not exist yet, or be empty) with a file for every name, each
+// holding `content` (empty by default).
+void write_cover_folder(const std::vector<std::string>& names, const std::string& folder,
+                        const std::string& content = "");
 
 #endif  // PELKOR_BENCH_CATALOGUE_FILES_H_

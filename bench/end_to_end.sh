@@ -19,16 +19,9 @@
 set -euo pipefail
 
 runs=${1:-7}
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=$top/build-bench
+source "$(dirname "$0")/release_tree.sh"
 work=$build/catalogues
-
-source "$top/scripts/packages.sh"
-ensure_packages "${PELKOR_BUILD_PACKAGES[@]}" "${PELKOR_BENCH_PACKAGES[@]}"
-
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPELKOR_BENCH=ON -DPELKOR_TESTS=OFF \
-  -DPELKOR_WINDOW=OFF >/dev/null
-cmake --build "$build" -j2 --target pelkor-xml-cli pelkor_make_catalogue >/dev/null
+build_release_tree pelkor-xml-cli pelkor_make_catalogue
 
 # The converter reads on one processor and matches on another, so it is not pinned.
 pin=()
@@ -40,7 +33,8 @@ time_runs() {
   local run start end wall
   for ((run = 0; run < runs; run++)); do
     start=$EPOCHREALTIME
-    /usr/bin/time -v -o "$work/time.txt" "${pin[@]}" "$@" >/dev/null
+    # The "Figyelem" line of the doubts goes to standard error; it is not the table's.
+    /usr/bin/time -v -o "$work/time.txt" "${pin[@]}" "$@" >/dev/null 2>"$work/stderr.txt"
     end=$EPOCHREALTIME
     wall=$(awk "BEGIN { print $end - $start }")
     if [ -z "$best_wall" ] || awk "BEGIN { exit !($wall < $best_wall) }"; then

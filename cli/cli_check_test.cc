@@ -117,3 +117,33 @@ TEST_F(CliCheckTest, DoubtsAreCountedAndMergedTablesNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stray short name fits every title: the books that share it are named ten at most, the rest
+// counted, alike on the page and in the report; the count of the doubt stays the whole group.
+TEST_F(CliCheckTest, APictureSharedByManyBooksIsToldInABoundedText) {
+  fs::remove_all(file("képek"));
+  cover("a.jpg");
+  std::vector<std::vector<std::vector<std::string>>> tables;
+  for (int i = 1; i <= 13; ++i) {
+    tables.push_back(book_table("Szabó Magda", "Abigél " + std::to_string(i),
+                                "Leírás. ISBN: 978-963-07-9730-6"));
+  }
+  write_document(tables);
+  ProgramResult r = run({"--check", "--report", "--report-html", "lap.html", "konyvek.docx",
+                         "képek"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  const std::string shared = "közös kép: 1., 2., 3., 4., 5., 6., 7., 8., 9., 10. táblázat és még 3";
+  EXPECT_NE(r.out.find("13\tAbigél 13\ta.jpg\ta.jpg\tfájlnév a címben (" + shared + ")\t"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.err,
+            "Figyelem: 13 gyenge képtalálat, 13 könyv közös képpel – nézd át az „Ellenőrzés” "
+            "ablakban!\n");
+  std::string page = read_text_file(file("lap.html"));
+  EXPECT_NE(page.find("<span class=\"mark shared\">" + shared + "</span>"), std::string::npos);
+  EXPECT_EQ(page.find("11. táblázat"), std::string::npos);
+}
+
+}  // namespace

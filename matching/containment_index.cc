@@ -25,6 +25,10 @@ void distinct_runs(std::string_view text, std::vector<uint32_t>& codes) {
   for (uint32_t code : codes) seen[code / 64] &= ~(uint64_t{1} << (code % 64));
 }
 
+bool holds_run(const std::vector<uint64_t>& runs, uint32_t code) {
+  return (runs[code / 64] >> (code % 64)) & 1;
+}
+
 }  // namespace
 
 ContainmentIndex::ContainmentIndex(const FoldedNames& names)
@@ -41,6 +45,7 @@ ContainmentIndex::ContainmentIndex(const FoldedNames& names)
   holding_.entries.resize(holding_.offsets[kRunCodes]);
   std::vector<uint32_t> next(holding_.offsets.begin(), holding_.offsets.end() - 1);
   std::vector<uint32_t> keys(names.size());
+  checked_runs_.resize(names.size());
   filed_.offsets.assign(kRunCodes + 1, 0);
   for (size_t index = 0; index < names.size(); ++index) {
     distinct_runs(names.stems[index], codes);
@@ -49,10 +54,14 @@ ContainmentIndex::ContainmentIndex(const FoldedNames& names)
       short_stems_.push_back(static_cast<uint32_t>(index));
       continue;
     }
-    keys[index] = *std::min_element(codes.begin(), codes.end(), [&](uint32_t x, uint32_t y) {
-      return holding_.offsets[x + 1] - holding_.offsets[x] <
-             holding_.offsets[y + 1] - holding_.offsets[y];
-    });
+    size_t rarest = std::min<size_t>(codes.size(), 4);
+    std::partial_sort(codes.begin(), codes.begin() + static_cast<ptrdiff_t>(rarest), codes.end(),
+                      [&](uint32_t x, uint32_t y) {
+                        return holding_.offsets[x + 1] - holding_.offsets[x] <
+                               holding_.offsets[y + 1] - holding_.offsets[y];
+                      });
+    keys[index] = codes[0];
+    for (size_t k = 0; k < 3; ++k) checked_runs_[index][k] = codes[std::min(k + 1, rarest - 1)];
     ++filed_.offsets[keys[index] + 1];
   }
   for (uint32_t code = 0; code < kRunCodes; ++code)
@@ -94,13 +103,19 @@ void ContainmentIndex::add_by_scanning(std::string_view title, uint64_t title_se
 
 void ContainmentIndex::add_stems_in_title(std::string_view title, uint64_t title_set,
                                           const std::vector<uint32_t>& codes,
+                                          const std::vector<uint64_t>& runs,
                                           std::vector<size_t>& fits) const {
   for (uint32_t index : short_stems_) {
     if (stem_in_title(index, title, title_set)) fits.push_back(index);
   }
   for (uint32_t code : codes) {
     for (uint32_t k = filed_.offsets[code]; k < filed_.offsets[code + 1]; ++k) {
-      if (stem_in_title(filed_.entries[k], title, title_set)) fits.push_back(filed_.entries[k]);
+      uint32_t index = filed_.entries[k];
+      const std::array<uint32_t, 3>& checked = checked_runs_[index];
+      if (!holds_run(runs, checked[0]) || !holds_run(runs, checked[1]) ||
+          !holds_run(runs, checked[2]))
+        continue;
+      if (stem_in_title(index, title, title_set)) fits.push_back(index);
     }
   }
 }
@@ -127,8 +142,11 @@ std::optional<CoverMatch> ContainmentIndex::match(std::string_view title) const 
     add_by_scanning(title, title_set, fits);
   } else {
     thread_local std::vector<uint32_t> codes;
+    thread_local std::vector<uint64_t> runs((kRunCodes + 63) / 64, 0);
     distinct_runs(title, codes);
-    add_stems_in_title(title, title_set, codes, fits);
+    for (uint32_t code : codes) runs[code / 64] |= uint64_t{1} << (code % 64);
+    add_stems_in_title(title, title_set, codes, runs, fits);
+    for (uint32_t code : codes) runs[code / 64] &= ~(uint64_t{1} << (code % 64));
     add_stems_holding_title(title, title_set, codes, fits);
     std::sort(fits.begin(), fits.end());
   }

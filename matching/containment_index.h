@@ -1,6 +1,7 @@
 #ifndef PELKOR_MATCHING_CONTAINMENT_INDEX_H_
 #define PELKOR_MATCHING_CONTAINMENT_INDEX_H_
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -19,6 +20,10 @@
 // its own rarest run among the title's runs: each stem is filed under that one run. Stems and
 // titles of fewer than three characters have no run and are tried one by one. An empty stem
 // lies in no title: it would lie in every one.
+//
+// A long title holds many runs, and so meets many stems filed under one of them. Before such a
+// stem is searched for in the title, a few more of its rarest runs are looked up in the set of the
+// title's runs: a stem that lacks one of them in the title cannot lie in it.
 class ContainmentIndex {
  public:
   // Keeps a reference to `names`, which must outlive the index.
@@ -39,7 +44,8 @@ class ContainmentIndex {
   void add_by_scanning(std::string_view title, uint64_t title_set,
                        std::vector<size_t>& fits) const;
   void add_stems_in_title(std::string_view title, uint64_t title_set,
-                          const std::vector<uint32_t>& codes, std::vector<size_t>& fits) const;
+                          const std::vector<uint32_t>& codes, const std::vector<uint64_t>& runs,
+                          std::vector<size_t>& fits) const;
   void add_stems_holding_title(std::string_view title, uint64_t title_set,
                                const std::vector<uint32_t>& codes,
                                std::vector<size_t>& fits) const;
@@ -51,6 +57,9 @@ class ContainmentIndex {
   Lists holding_;             // per run: the stems that hold it
   Lists filed_;               // per run: the stems filed under it, their rarest run
   std::vector<uint32_t> short_stems_;  // stems of fewer than three characters, ascending
+  // Per name: the stem's rarest runs after the one it is filed under (repeated when it has
+  // fewer); unused for short stems.
+  std::vector<std::array<uint32_t, 3>> checked_runs_;
 };
 
 #endif  // PELKOR_MATCHING_CONTAINMENT_INDEX_H_

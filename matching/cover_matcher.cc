@@ -6,6 +6,7 @@
 #include "matching/containment_index.h"
 #include "matching/cover_matching.h"
 #include "matching/folded_names.h"
+#include "matching/many_fits_memo.h"
 #include "matching/written_form.h"
 
 // Gives find_best_cover's answer without its cost: names are folded and indexed once, and
@@ -19,6 +20,7 @@ struct CoverMatcher::Impl {
   std::vector<std::string> file_list;
   FoldedNames folded;
   ContainmentIndex containment;
+  ManyFitsMemo many_fits;
 
   // The stems in written form, made at the first title that folds to nothing: few catalogues
   // have one.
@@ -48,6 +50,10 @@ const std::vector<std::string>& CoverMatcher::file_list() const { return impl_->
 std::optional<CoverMatch> CoverMatcher::match(std::string_view title) const {
   std::string folded_title = normalize(title);
   if (folded_title.empty()) return match_written(written_form(title), impl_->written());
-  if (auto found = impl_->containment.match(folded_title)) return found;
+  if (auto kept = impl_->many_fits.find(folded_title)) return kept;
+  if (auto found = impl_->containment.match(folded_title)) {
+    impl_->many_fits.keep(folded_title, *found);
+    return found;
+  }
   return find_best_ratio(folded_title, impl_->folded);
 }

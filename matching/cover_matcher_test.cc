@@ -56,3 +56,19 @@ TEST(CoverMatcher, EqualRatiosAndTheThresholdWhateverTheOrderOfMeasuring) {
     }
   }
 }
+
+// A title that many pictures fit is answered once and handed out again: to the same title and to
+// one that folds alike, but never to another title, however alike.
+TEST(CoverMatcher, TitlesThatManyPicturesFitAreAnsweredAsTheRules) {
+  std::vector<std::string> file_list;
+  for (int i = 1; i <= 40; ++i) file_list.push_back("Vuk es Karak " + std::to_string(i) + ".jpg");
+  file_list.push_back("Karak.jpg");
+  CoverMatcher matcher(file_list);
+  for (const char* title : {"Vuk", "VUK", "Vük", "Karak", "Vuk", "Karak", "vuk es", "Vuk"}) {
+    SCOPED_TRACE(title);
+    EXPECT_EQ(matcher.match(title), find_best_cover(title, file_list));
+  }
+  std::optional<CoverMatch> vuk = matcher.match("Vuk");
+  ASSERT_TRUE(vuk);
+  EXPECT_EQ(vuk->other_fit_count, 39u);
+}

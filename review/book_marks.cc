@@ -1,18 +1,5 @@
 #include "review/book_marks.h"
 
-namespace {
-
-std::string table_list(const std::vector<size_t>& tables) {
-  std::string out;
-  for (size_t t : tables) {
-    if (!out.empty()) out += ", ";
-    out += std::to_string(t) + ".";
-  }
-  return out;
-}
-
-}  // namespace
-
 std::vector<BookMark> book_marks(const Book& book, const BookCover& cover,
                                  const CoverDoubts& doubts) {
   std::vector<BookMark> marks;
@@ -21,9 +8,7 @@ std::vector<BookMark> book_marks(const Book& book, const BookCover& cover,
   if (doubts.doubtful_isbn) marks.push_back({"doubtful-isbn", "kétes ISBN"});
   if (doubts.low_ratio) marks.push_back({"low-ratio", "gyenge hasonlóság (0,6 alatt)"});
   if (doubts.short_match) marks.push_back({"short-match", "rövid egyezés (legfeljebb 3 betű)"});
-  if (!doubts.shared_with.empty()) {
-    marks.push_back({"shared", "közös kép: " + table_list(doubts.shared_with) + " táblázat"});
-  }
+  if (doubts.shares_cover()) marks.push_back({"shared", shared_cover_doubt(doubts)});
   if (doubts.other_fit_count > 0) marks.push_back({"other-fits", other_fits_doubt(doubts)});
   if (doubts.unread_table_rows > 0) {
     marks.push_back({"unread-rows", unread_rows_doubt(doubts.unread_table_rows)});

@@ -25,7 +25,7 @@ TEST(BookMarks, EachProblemAndDoubtIsMarkedProblemsFirst) {
   one_other_fit.other_fits = {"Vuk 2.jpg"};
   one_other_fit.other_fit_count = 1;
   CoverDoubts shared;
-  shared.shared_with = {1, 4};
+  shared.shared_with = std::make_shared<std::vector<size_t>>(std::vector<size_t>{1, 4});
   Book untitled = book, no_isbn = book;
   untitled.title = "";
   no_isbn.isbn = "";

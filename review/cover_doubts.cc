@@ -1,6 +1,6 @@
 #include "review/cover_doubts.h"
 
-#include <map>
+#include <algorithm>
 #include <string>
 
 #include "base/utf8.h"
@@ -33,6 +33,11 @@ bool is_short_match(const Book& book, const BookCover& cover) {
   return contained.size() <= kShortMatchLength;
 }
 
+// " és még N" for what a doubt counts but does not name.
+std::string rest_counted(size_t count, size_t named) {
+  return count > named ? " és még " + std::to_string(count - named) : "";
+}
+
 }  // namespace
 
 bool is_low_ratio(const CoverMatch& match) {
@@ -45,10 +50,19 @@ std::string other_fits_doubt(const CoverDoubts& doubts) {
   for (size_t i = 0; i < doubts.other_fits.size(); ++i) {
     text += (i > 0 ? ", '" : "'") + doubts.other_fits[i] + "'";
   }
-  if (doubts.other_fit_count > doubts.other_fits.size()) {
-    text += " és még " + std::to_string(doubts.other_fit_count - doubts.other_fits.size());
-  }
-  return text;
+  return text + rest_counted(doubts.other_fit_count, doubts.other_fits.size());
+}
+
+std::string table_list_doubt(const std::vector<size_t>& tables) {
+  size_t named = std::min(tables.size(), kDoubtNamesAtMost);
+  std::string text;
+  for (size_t i = 0; i < named; ++i) text += (i > 0 ? ", " : "") + std::to_string(tables[i]) + ".";
+  return text + " táblázat" + rest_counted(tables.size(), named);
+}
+
+std::string shared_cover_doubt(const CoverDoubts& doubts) {
+  if (!doubts.shared_with) return {};
+  return "közös kép: " + table_list_doubt(*doubts.shared_with);
 }
 
 std::string unread_rows_doubt(size_t rows) {
@@ -61,7 +75,8 @@ bool is_doubtful_isbn(const std::string& isbn) {
 
 std::vector<CoverDoubts> cover_doubts(const Extraction& extraction) {
   std::vector<CoverDoubts> doubts(extraction.books.size());
-  std::map<size_t, std::vector<size_t>> books_by_entry;  // entry index -> book positions
+  // How many books got each entry, and then the group list each entry's books refer to.
+  std::vector<size_t> books_of_entry;
   for (size_t i = 0; i < extraction.books.size(); ++i) {
     doubts[i].doubtful_isbn = is_doubtful_isbn(extraction.books[i].isbn);
     doubts[i].unread_table_rows = extraction.covers[i].unread_table_rows;
@@ -72,13 +87,21 @@ std::vector<CoverDoubts> cover_doubts(const Extraction& extraction) {
     for (size_t other : cover.match->other_fits)
       doubts[i].other_fits.push_back(extraction.file_list[other]);
     doubts[i].other_fit_count = cover.match->other_fit_count;
-    books_by_entry[cover.match->index].push_back(i);
+    if (books_of_entry.size() <= cover.match->index) books_of_entry.resize(cover.match->index + 1);
+    ++books_of_entry[cover.match->index];
   }
-  for (const auto& [entry, books] : books_by_entry) {
-    if (books.size() < 2) continue;
-    std::vector<size_t> tables;
-    for (size_t i : books) tables.push_back(extraction.covers[i].table_number);
-    for (size_t i : books) doubts[i].shared_with = tables;
+  std::vector<std::shared_ptr<std::vector<size_t>>> groups(books_of_entry.size());
+  for (size_t i = 0; i < extraction.books.size(); ++i) {
+    const std::optional<CoverMatch>& match = extraction.covers[i].match;
+    if (!match || books_of_entry[match->index] < 2) continue;
+    std::shared_ptr<std::vector<size_t>>& group = groups[match->index];
+    if (!group) {
+      group = std::make_shared<std::vector<size_t>>();
+      group->reserve(books_of_entry[match->index]);
+    }
+    // Books come in table order, so every group is ascending.
+    group->push_back(extraction.covers[i].table_number);
+    doubts[i].shared_with = group;
   }
   return doubts;
 }

@@ -1,6 +1,7 @@
 #ifndef PELKOR_REVIEW_COVER_DOUBTS_H_
 #define PELKOR_REVIEW_COVER_DOUBTS_H_
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,12 @@ struct CoverDoubts {
   // characters or fewer, and the two folded texts differ: "a.jpg" is in almost every title. For a
   // title that folds to nothing, found as written, the same holds of the written forms.
   bool short_match = false;
-  // Table numbers of every book that got the same entry, this one included; empty when the entry
-  // went to this book alone.
-  std::vector<size_t> shared_with;
+  // Table numbers of every book that got the same entry, this one included, ascending. One list
+  // for the whole group, which each of its books refers to: a picture shared by k books costs k
+  // numbers, not k². The list is whole, for a view that shows a book's doubts in full; the text
+  // of the doubt (shared_cover_doubt) names the first few. Null when the entry went to this book
+  // alone.
+  std::shared_ptr<const std::vector<size_t>> shared_with;
   // The ISBN is there but is no whole ISBN-10 or ISBN-13 (too short, a wrong check digit): a
   // doubt about the book's data, not about its cover, so weak() leaves it out.
   bool doubtful_isbn = false;
@@ -33,14 +37,28 @@ struct CoverDoubts {
   size_t other_fit_count = 0;
 
   bool weak() const {
-    return low_ratio || short_match || !shared_with.empty() || other_fit_count > 0;
+    return low_ratio || short_match || shares_cover() || other_fit_count > 0;
   }
+  bool shares_cover() const { return shared_with != nullptr; }
 };
+
+// A doubt names at most this many tables or pictures and counts the rest, so that its text stays
+// short however many books share a picture or fit a title: as many as the matcher names of the
+// other fits.
+inline constexpr size_t kDoubtNamesAtMost = kOtherFitsNamed;
 
 bool is_low_ratio(const CoverMatch& match);
 
 // "több kép is illik rá: 'a.jpg', 'b.jpg'", with " és még N" when not all of them are named.
 std::string other_fits_doubt(const CoverDoubts& doubts);
+
+// "1., 5. táblázat": the first kDoubtNamesAtMost table numbers of `tables`, followed by
+// " és még N" for the rest, as every doubt that names tables gives them.
+std::string table_list_doubt(const std::vector<size_t>& tables);
+
+// "közös kép: 1., 5. táblázat" (table_list_doubt of the group); empty for a book that shares
+// its picture with none.
+std::string shared_cover_doubt(const CoverDoubts& doubts);
 
 // "a táblázat N sorából csak az első hármat olvassa a program", for a table of `rows` rows.
 std::string unread_rows_doubt(size_t rows);

@@ -71,8 +71,12 @@ TEST(CoverDoubts, OneEntryForSeveralBooksMarksEachOfThem) {
   e.covers.push_back({6, std::nullopt, ""});  // no cover: no doubts, and shares nothing
   std::vector<CoverDoubts> doubts = cover_doubts(e);
   ASSERT_EQ(doubts.size(), 4u);
-  EXPECT_EQ(doubts[0].shared_with, (std::vector<size_t>{1, 5}));
-  EXPECT_EQ(doubts[2].shared_with, (std::vector<size_t>{1, 5}));
+  ASSERT_TRUE(doubts[0].shares_cover());
+  EXPECT_EQ(*doubts[0].shared_with, (std::vector<size_t>{1, 5}));
+  EXPECT_EQ(doubts[2].shared_with, doubts[0].shared_with) << "one list for the group";
+  EXPECT_FALSE(doubts[1].shares_cover());
+  EXPECT_FALSE(doubts[3].shares_cover());
+  EXPECT_EQ(shared_cover_doubt(doubts[0]), "közös kép: 1., 5. táblázat");
   EXPECT_TRUE(doubts[0].weak());
   EXPECT_FALSE(doubts[1].weak());
   EXPECT_FALSE(doubts[3].weak());
@@ -101,6 +105,20 @@ TEST(CoverDoubts, AnIsbnThatIsThereButNotWholeIsDoubtful) {
     EXPECT_EQ(doubts[1].doubtful_isbn, c.doubtful);
     EXPECT_FALSE(doubts[0].weak()) << "a doubt about the data, not the cover";
   }
+}
+
+TEST(CoverDoubts, APictureForManyBooksNamesTenTablesAndCountsTheRest) {
+  const CoverMatch placeholder{0, MatchKind::kStemInTitle, 0, 0};
+  std::vector<Matched> books(2000, {"A kis herceg", "a.jpg", placeholder});
+  Extraction e = extraction_of(books);
+  std::vector<CoverDoubts> doubts = cover_doubts(e);
+  const std::string want = "közös kép: 1., 2., 3., 4., 5., 6., 7., 8., 9., 10. táblázat és még 1990";
+  for (size_t i : {size_t{0}, size_t{10}, size_t{1999}}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(shared_cover_doubt(doubts[i]), want);
+    EXPECT_EQ(doubts[i].shared_with, doubts[0].shared_with);
+  }
+  EXPECT_EQ(doubts[0].shared_with->size(), 2000u);
 }
 
 TEST(CoverDoubts, OtherFitsAreNamedAndTheRestCounted) {

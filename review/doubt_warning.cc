@@ -9,7 +9,7 @@ std::string doubt_warning(const Extraction& extraction) {
   for (const CoverDoubts& doubts : cover_doubts(extraction)) {
     if (doubts.doubtful_isbn) ++doubtful_isbn;
     if (doubts.low_ratio || doubts.short_match) ++weak;
-    if (!doubts.shared_with.empty()) ++shared;
+    if (doubts.shares_cover()) ++shared;
     if (doubts.other_fit_count > 0) ++other_fits;
     if (doubts.unread_table_rows > 0) ++unread;
   }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/parallel_for.h"
 #include "matching/cover_matching.h"
 #include "review/book_marks.h"
 #include "review/cover_copies.h"
@@ -48,6 +49,7 @@ class ReportBuilder {
     out_ += "<title>Borítók – " +
             escaped(std::filesystem::path(settings_.docx_path).filename().string()) +
             "</title>\n<style>" + std::string(kReportStyle) + "</style>\n</head>\n<body>\n";
+    make_thumbnails();
     header();
     summary();
     if (settings_.check && !extraction_.problems.empty()) problems();
@@ -58,6 +60,18 @@ class ReportBuilder {
   }
 
  private:
+  // Every entry of the folder list is shown once at least: under the books that got it, or among
+  // the pictures that none got. Each is decoded once, on every processor, before the page is
+  // written in order.
+  void make_thumbnails() {
+    const std::vector<std::string>& entries = extraction_.file_list;
+    thumbnails_.resize(entries.size());
+    parallel_for(entries.size(), settings_.threads, [&](size_t i) {
+      thumbnails_[i] =
+          thumbnail_html(join_path(settings_.image_folder, entries[i]), page_folder_, entries[i]);
+    });
+  }
+
   void header() {
     out_ += "<h1>Borítóképek ellenőrzése</h1>\n<p class=\"source\">Dokumentum: <span id=\"docx\">" +
             escaped(settings_.docx_path) + "</span><br />Képek mappája: <span id=\"folder\">" +
@@ -147,8 +161,7 @@ class ReportBuilder {
     std::string table = std::to_string(cover.table_number);
     out_ += "<tr class=\"" + row_class + "\" id=\"table-" + table + "\">\n<td class=\"thumb\">";
     if (cover.match) {
-      out_ += thumbnail_html(join_path(settings_.image_folder, cover.entry), page_folder_,
-                             cover.entry);
+      out_ += thumbnails_[cover.match->index];
     } else {
       out_ += "<span class=\"nopic\">nincs kép</span>";
     }
@@ -186,9 +199,8 @@ class ReportBuilder {
       out_ += "<p>Ezek gyakran elgépelt címre utalnak.</p>\n<ul class=\"unmatched-list\">\n";
       for (size_t i : pictures) {
         const std::string& name = extraction_.file_list[i];
-        out_ += "<li class=\"unmatched\">" +
-                thumbnail_html(join_path(settings_.image_folder, name), page_folder_, name) +
-                "<br /><span class=\"entry\">" + escaped(name) + "</span></li>\n";
+        out_ += "<li class=\"unmatched\">" + thumbnails_[i] + "<br /><span class=\"entry\">" +
+                escaped(name) + "</span></li>\n";
       }
       out_ += "</ul>\n";
     }
@@ -206,6 +218,7 @@ class ReportBuilder {
   const Extraction& extraction_;
   const HtmlReportSettings& settings_;
   std::vector<CoverDoubts> doubts_;
+  std::vector<std::string> thumbnails_;  // by entry of the folder list
   std::string page_folder_;
   std::string out_;
 };

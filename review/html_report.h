@@ -24,6 +24,9 @@ struct HtmlReportSettings {
   // The extraction collected its problems (--check): their texts are shown, and the books
   // without a cover or an ISBN come first.
   bool check = false;
+  // The threads that decode the thumbnails, 0 for one for each processor. The page is the same
+  // byte for byte whatever their number.
+  unsigned threads = 0;
 };
 
 std::string html_report(const Extraction& extraction, const HtmlReportSettings& settings);

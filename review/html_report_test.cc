@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/picture_files.h"
+#include "testing/temp_dir.h"
+
 namespace {
 
 // The marks of a book may name folder entries: other pictures that fit its title. They are the
@@ -55,6 +58,48 @@ TEST(HtmlReport, CountsIsbnNamedCoversAndShowsUnreadTablesAndHints) {
                       "olvassa a program.</li>"),
             std::string::npos)
       << page;
+}
+
+}  // namespace
+
+namespace {
+
+// The thumbnails are decoded side by side, yet each lands where a decoding in order would have
+// put it: pictures of different sizes and colours, one that cannot be decoded, one shared by two
+// books and several that no book got give the same page on one thread and on many.
+TEST(HtmlReport, TheSamePageOnOneThreadAndOnMany) {
+  TempDir dir;
+  Extraction e;
+  for (int i = 0; i < 24; ++i) {
+    std::string name = "kep " + std::to_string(i) + ".jpg";
+    std::string bytes = i == 5 ? std::string("nem kép")
+                               : jpeg_file(picture_of(40 + 13 * i, 300 - 7 * i, [i](int x, int y) {
+                                   return std::array<unsigned char, 3>{
+                                       static_cast<unsigned char>(x * i), static_cast<unsigned char>(y),
+                                       static_cast<unsigned char>(10 * i)};
+                                 }));
+    dir.touch("kepek/" + name, bytes);
+    e.file_list.push_back(name);
+  }
+  for (size_t book = 0; book < 10; ++book) {
+    Book b;
+    b.author = "Ismeretlen";
+    b.title = "Könyv " + std::to_string(book);
+    b.isbn = "9789631197563";
+    size_t entry = book == 9 ? 0 : 2 * book;
+    b.image = e.file_list[entry];
+    e.books.push_back(b);
+    e.covers.push_back({book + 1, CoverMatch{entry, MatchKind::kStemInTitle, 0, 0}, b.image});
+  }
+  HtmlReportSettings settings{"k.docx", dir.file("kepek"), dir.file("r.html"), std::nullopt, true};
+  settings.threads = 1;
+  std::string in_order = html_report(e, settings);
+  EXPECT_NE(in_order.find("a kép nem olvasható be"), std::string::npos);
+  for (unsigned threads : {4u, 0u}) {
+    SCOPED_TRACE(threads);
+    settings.threads = threads;
+    EXPECT_EQ(html_report(e, settings), in_order);
+  }
 }
 
 }  // namespace

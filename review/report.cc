@@ -62,6 +62,7 @@ std::string report_text(const Extraction& extraction) {
         append_field(out, other_fits_doubt(doubts[i]));
         out += ")";
       }
+      if (doubts[i].shares_cover()) out += " (" + shared_cover_doubt(doubts[i]) + ")";
     } else {
       out += kNoCover;
     }

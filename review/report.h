@@ -17,7 +17,9 @@ std::string match_description(const CoverMatch& match);
 // ISBN. Backslashes, tabs, line feeds and carriage returns inside a field are written as \\,
 // \t, \n and \r, so that every book stays on one line. A book without a cover (only when
 // problems are collected) has empty entry and name fields and "nincs" as its match; a match that
-// other pictures passed too is followed by " (több kép is illik rá: 'a.jpg', …)". An ISBN that
+// other pictures passed too is followed by " (több kép is illik rá: 'a.jpg', …)", and a picture
+// that other books got too by " (közös kép: 1., 5. táblázat)", both bounded as the doubts are
+// (cover_doubts.h). An ISBN that
 // is not a whole ISBN (is_doubtful_isbn) is followed by " (kétes)" in its field.
 std::string report_text(const Extraction& extraction);
 
