@@ -35,8 +35,9 @@ TEST(ReviewRows, APictureSharedByManyBooksIsNamedTenTablesAtMost) {
   std::vector<ReviewRow> rows = review_rows(shared_cover_review(12));
   ASSERT_EQ(rows.size(), 12u);
   EXPECT_EQ(rows[11].cells[7],
-            "rövid egyezés (legfeljebb 3 betű); közös kép: 1., 2., 3., 4., 5., 6., 7., 8., 9., "
-            "10. táblázat és még 2");
+            "ugyanez az ISBN a(z) 1., 2., 3., 4., 5., 6., 7., 8., 9., 10. és még 1 táblázatban is; "
+            "rövid egyezés (legfeljebb 3 betű); a név egy szó közepén ér véget; közös kép: 1., 2., "
+            "3., 4., 5., 6., 7., 8., 9., 10. táblázat és még 2");
   EXPECT_EQ(rows[11].look, RowLook::kDoubt);
 }
 

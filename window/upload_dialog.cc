@@ -266,6 +266,7 @@ void UploadDialog::start() {
   ConnectOptions options;
   options.password = root_.get_var(kPasswordVar);
   options.allow_plain_ftp = root_.get_var(kPlainFtpVar) == "1";
+  options.cancel = &cancel_requested_;
   running_ = true;
   cancel_requested_ = false;
   set_inputs_enabled(false);
@@ -322,6 +323,11 @@ bool UploadDialog::prepare(CoverUpload& upload, ConnectOptions& options) {
       set_status("A feltöltés elmaradt: a szerver kulcsa nincs elfogadva.", 0);
       return false;
     } catch (const std::exception& failure) {
+      // "Mégse" cut the connection: that is no failure to show.
+      if (cancel_requested_) {
+        set_status("A feltöltés megszakítva: egy kép sem lett feltöltve.", 0);
+        return false;
+      }
       set_status("A feltöltés elmaradt.", 0);
       desktop_.show_error_over(is_open() ? kDialog : parent_, "Hiba történt",
                                std::string(failure.what()) + "\nEgy kép sem lett feltöltve.");
@@ -379,7 +385,7 @@ void UploadDialog::send(CoverUpload& upload, bool replace) {
 void UploadDialog::cancel() {
   if (running_) {
     cancel_requested_ = true;
-    set_status("A feltöltés leáll, amint az éppen küldött kép felért…", 0);
+    set_status("A feltöltés leáll…", 0);
     try {
       root_.call({kCancelButton, "state", "disabled"});
     } catch (const Failure&) {

@@ -176,23 +176,27 @@ TEST_F(UploadDialogTest, UploadsRemembersTheAddressAndKeepsThePasswordNowhere) {
   EXPECT_EQ(interp.get_var(UploadDialog::kAddressVar), server_->address(user_));
 }
 
-// "Mégse" while the pictures go: the one on its way arrives whole, the rest stay.
-TEST_F(UploadDialogTest, CancelStopsAfterTheCurrentFile) {
+// "Mégse" while the pictures go cuts the transfer at once, also of a picture half-way: the ones
+// sent before stay, and no part of a picture takes its name.
+TEST_F(UploadDialogTest, CancelCutsTheTransferAtOnce) {
   if (IsSkipped()) return;
   server_->trust_host_key();
   fill(server_->address(user_), password());
-  // The first sign of a file on its way presses "Mégse", as the user would.
+  // The first sign of the second file on its way presses "Mégse", as the user would.
   tk({"trace", "add", "variable", UploadDialog::kStatusVar, "write",
-      "apply {{args} {if {[string match {\\[*/3\\]*} $::upload_status]} {upload_cancel}}}"});
+      "apply {{args} {if {[string match {\\[2/3\\]*} $::upload_status]} {upload_cancel}}}"});
   tk({UploadDialog::kStartButton, "invoke"});
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].title, "Feltöltés");
-  EXPECT_NE(desktop.boxes[0].text.find("A feltöltés megszakítva: "), std::string::npos)
+  EXPECT_NE(desktop.boxes[0].text.find("A feltöltés megszakítva: 2 kép maradt el"),
+            std::string::npos)
       << desktop.boxes[0].text;
-  std::set<std::string> names = names_in(server_->covers());
-  EXPECT_GE(names.size(), 1u);
-  EXPECT_LT(names.size(), 3u);
-  for (const std::string& name : names) EXPECT_FALSE(name.starts_with(".")) << name;
+  std::set<std::string> whole;
+  for (const std::string& name : names_in(server_->covers())) {
+    if (!name.starts_with(".")) whole.insert(name);
+  }
+  ASSERT_EQ(whole.size(), 1u);
+  EXPECT_EQ(fs::file_size(server_->covers() + "/" + *whole.begin()) % 100'000, 0u);
   EXPECT_EQ(tk({UploadDialog::kStartButton, "instate", "disabled"}), "0");
 }
 
