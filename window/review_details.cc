@@ -43,10 +43,16 @@ std::vector<DetailLine> book_details(const CatalogueReview& review, size_t book_
   for (const BookMark& mark : marks) {
     if (!mark.problem) lines.push_back({"Kétes", mark.text, RowLook::kDoubt});
   }
-  // The doubt names the first few books of a shared picture; here they are all.
+  // The doubts name the first few books of a shared picture and the first few later ISBNs;
+  // here they are all.
   const CoverDoubts& doubts = review.doubts[book_index];
   if (doubts.shares_cover() && doubts.shared_with->size() > kDoubtNamesAtMost) {
     lines.push_back({"Ugyanez a kép", whole_table_list(*doubts.shared_with), RowLook::kDoubt});
+  }
+  if (doubts.later_isbns.size() > kDoubtNamesAtMost) {
+    std::string isbns;
+    for (const std::string& isbn : doubts.later_isbns) isbns += (isbns.empty() ? "" : ", ") + isbn;
+    lines.push_back({"Későbbi ISBN-ek", isbns, RowLook::kDoubt});
   }
   if (marks.empty()) lines.push_back({"Megjegyzés", "nincs: a könyv rendben van"});
   return lines;

@@ -17,4 +17,17 @@ TEST(ReviewDetails, APictureSharedByManyBooksIsNamedWhole) {
   EXPECT_EQ(last.look, RowLook::kDoubt);
 }
 
+// The same for a description row of many ISBN markers.
+TEST(ReviewDetails, EveryLaterIsbnIsNamed) {
+  CatalogueReview review = shared_cover_review(1);
+  std::string all;
+  for (int i = 0; i < 12; ++i) {
+    review.doubts[0].later_isbns.push_back("97896307973" + std::to_string(10 + i));
+    all += (i > 0 ? ", " : "") + review.doubts[0].later_isbns.back();
+  }
+  std::vector<DetailLine> lines = book_details(review, 0);
+  EXPECT_EQ(lines.back().label, "Későbbi ISBN-ek");
+  EXPECT_EQ(lines.back().text, all);
+}
+
 }  // namespace
