@@ -106,12 +106,16 @@ TEST_F(UploadDialogTest, UploadsRemembersTheAddressAndKeepsThePasswordNowhere) {
   EXPECT_EQ(tk({"wm", "transient", UploadDialog::kWindow}), ".review");
   fill(server_->address(user_), password());
   desktop.yes_no_answers = {true};
+  EXPECT_EQ(tk({UploadDialog::kCancelButton, "cget", "-text"}), "Mégse");
   tk({UploadDialog::kStartButton, "invoke"});
+  // Ended, the button only closes.
+  EXPECT_EQ(tk({UploadDialog::kCancelButton, "cget", "-text"}), "Bezárás");
 
   ASSERT_EQ(desktop.boxes.size(), 2u) << testing::PrintToString(desktop.boxes);
   EXPECT_EQ(desktop.boxes[0].kind, "question");
   EXPECT_EQ(desktop.boxes[0].title, "Ismeretlen szerver");
   EXPECT_NE(desktop.boxes[0].text.find(server_->host_key_fingerprint()), std::string::npos);
+  EXPECT_NE(desktop.boxes[0].text.find("\nNem: a program nem kapcsolódik"), std::string::npos);
   EXPECT_EQ(desktop.boxes[1].kind, "info") << desktop.boxes[1].text;
   EXPECT_EQ(desktop.boxes[1].title, "Kész");
   EXPECT_TRUE(desktop.boxes[1].text.starts_with(
@@ -148,6 +152,20 @@ TEST_F(UploadDialogTest, UploadsRemembersTheAddressAndKeepsThePasswordNowhere) {
             std::string::npos)
       << desktop.boxes[1].text;
   EXPECT_EQ(fs::file_size(server_->covers() + "/Abigel.png"), 500'000u);
+  // One picture is "őt", two are "őket".
+  EXPECT_NE(desktop.boxes[0].text.find("\n\nLecseréled őt a mostanira?\nIgen: "),
+            std::string::npos)
+      << desktop.boxes[0].text;
+  dir.touch("borítók/Az ajtó.jpg", "új borító");
+  desktop.boxes.clear();
+  desktop.yes_no_answers = {false};
+  tk({UploadDialog::kStartButton, "invoke"});
+  ASSERT_EQ(desktop.boxes.size(), 2u) << testing::PrintToString(desktop.boxes);
+  EXPECT_TRUE(desktop.boxes[0].text.starts_with("2 kép más tartalommal már fent van"))
+      << desktop.boxes[0].text;
+  EXPECT_NE(desktop.boxes[0].text.find("\n\nLecseréled őket a mostaniakra?\nIgen: "),
+            std::string::npos)
+      << desktop.boxes[0].text;
 
   // Closed, the password goes; opened again, the address is there.
   tk({UploadDialog::kCancelButton, "invoke"});
