@@ -29,6 +29,9 @@ PELKOR_PACKAGE_PACKAGES=(dpkg-dev file)
 # entry and its AppStream data, and bash-completion, under which its completion is tried.
 PELKOR_PACKAGE_TEST_PACKAGES=(lintian desktop-file-utils appstream bash-completion)
 
+# Packages that scripts/release_check.sh needs on top: debootstrap, which makes the fresh system.
+PELKOR_RELEASE_CHECK_PACKAGES=(debootstrap)
+
 # Packages that ./fuzz needs on top: clang with its libFuzzer and sanitizer runtimes.
 PELKOR_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
