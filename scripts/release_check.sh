@@ -46,10 +46,14 @@ mounted_below_work() {
 # takes the mounts down in reverse order. Runs on every exit, Ctrl-C included.
 teardown() {
   local pid link
+  # debootstrap runs on the host, not inside: it is ended by its own id, and takes down what it
+  # mounted itself once its children inside are gone.
+  [[ -n ${child:-} ]] && { kill -TERM "$child" 2>/dev/null || true; }
   for pid in /proc/[0-9]*; do
     link=$(readlink "$pid/root" 2>/dev/null) || continue
     [[ $link == "$work/"* ]] && kill -KILL "${pid#/proc/}" 2>/dev/null || true
   done
+  [[ -n ${child:-} ]] && { wait "$child" 2>/dev/null || true; }
   local points=() i
   mapfile -t points < <(mounted_below_work)
   for ((i = ${#points[@]} - 1; i >= 0; i--)); do
@@ -58,13 +62,18 @@ teardown() {
 }
 # Long steps run as a child that the script waits for, since bash runs a trap only once its
 # foreground child has ended; so Ctrl-C or a kill takes the systems down at once.
+child=
 waited() {
   "$@" &
-  wait "$!"
+  child=$!
+  local status=0
+  wait "$child" || status=$?
+  child=
+  return "$status"
 }
 trap teardown EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+trap 'echo "release check $release: interrupted" >&2; exit 130' INT
+trap 'echo "release check $release: stopped" >&2; exit 143' TERM
 
 # An earlier run cut short may have left its mounts: never delete through a bind mount of /dev.
 teardown
