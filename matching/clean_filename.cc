@@ -10,11 +10,11 @@
 
 namespace {
 
-// The cleaned Latin text of one word of the stem. ICU 76 (Debian 13) writes a blank before each
-// character it takes for Han but cannot write in Latin, where ICU 72 (Debian 12) writes none;
-// cleaning then drops the character and leaves the blanks. So the blanks the transform made are
-// squeezed: none at the word's ends, where the user's own blanks or the stem's ends are, and one
-// between two kept parts.
+// The cleaned Latin text of one word of the stem. The transform writes blanks around some signs
+// ("「」" between Han words), and ICU 76 (Debian 13), unlike ICU 72 (Debian 12), before each
+// character it takes for Han but cannot write in Latin; cleaning drops those and leaves the blanks
+// side by side. So the blanks the transform made are squeezed: none at the word's ends, where the
+// user's own blanks or the stem's ends are, and one between two kept parts.
 void append_cleaned_word(std::u32string word, std::string& out) {
   if (std::optional<std::u32string> latin = transliterate_to_latin_ascii(word)) word = *latin;
   std::string cleaned;
