@@ -106,6 +106,9 @@ deb $mirror $release-updates main
 deb $security $release-security main
 EOF
   cp /etc/resolv.conf "$root/etc/resolv.conf"
+  # The root is a mount of its own, so that the tests' servers can make their private mount
+  # namespace (mount --make-rprivate /) inside it as on a machine of that release.
+  bind_private "$root" "$root"
   mount -t proc proc "$root/proc"
   mount -t sysfs sysfs "$root/sys"
   bind_private /dev "$root/dev"
