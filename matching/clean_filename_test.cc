@@ -80,3 +80,21 @@ TEST(CleanFilename, StemsThatWouldKeepNoLetterAreTakenInTheirPlainForm) {
   EXPECT_FALSE(cleaned_name_keeps_letter_or_digit("!!!.jpg", ".jpg"));
   EXPECT_FALSE(cleaned_name_keeps_letter_or_digit("_-_ ..png", "_-_ ..png"));
 }
+
+// The transform writes blanks around signs that cleaning drops, and ICU 76 (Debian 13) around the
+// CJK Extension characters it cannot write in Latin, where ICU 72 (Debian 12) writes none. Only
+// those blanks are squeezed, so both releases give these names; the user's own blanks stay.
+TEST(CleanFilename, SqueezesTheBlanksTheTransformWrites) {
+  struct Case {
+    const char* what;
+    const char* name;
+    const char* cleaned;
+  } cases[] = {
+      {"brackets between Han words", "中「」文.jpg", "zhong wen.jpg"},
+      {"CJK Extension characters after a word", "Kínai 𮯰𮯱𮯲.jpg", "Kinai .jpg"},
+      {"CJK Extension characters before a word", "𮯰𮯱𮯲  Книга.jpg", "  Kniga.jpg"},
+      {"CJK Extension characters inside a Han word", "東京𮯰𮯱.jpg", "dong jing.jpg"},
+      {"the user's blanks, doubled and at the end", "Книга  2 .jpg", "Kniga  2 .jpg"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(clean_filename_for_joomla(c.name), c.cleaned) << c.what;
+}

@@ -29,8 +29,12 @@ PELKOR_PACKAGE_PACKAGES=(dpkg-dev file)
 # entry and its AppStream data, and bash-completion, under which its completion is tried.
 PELKOR_PACKAGE_TEST_PACKAGES=(lintian desktop-file-utils appstream bash-completion)
 
-# Packages that ./fuzz needs on top: clang with its libFuzzer and sanitizer runtimes.
-PELKOR_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# Packages that scripts/release_check.sh needs on top: debootstrap, which makes the fresh system.
+PELKOR_RELEASE_CHECK_PACKAGES=(debootstrap)
+
+# Packages that ./fuzz needs on top: clang with its libFuzzer and sanitizer runtimes (of the
+# release's default clang: 14 on Debian 12, 19 on Debian 13).
+PELKOR_FUZZ_PACKAGES=(clang libclang-rt-dev)
 
 ensure_packages() {
   local missing=() pkg
