@@ -47,7 +47,7 @@ SftpServer::SftpServer(const std::string& folder, const SftpServerOptions& optio
   std::filesystem::create_directories(client_home() + "/.ssh");
   // sshd's privilege separation needs its empty folder, as the package's service makes it.
   ::mkdir("/run/sshd", 0755);
-  make_key(folder_ + "/host_key", options.only_dsa_host_key ? "dsa" : "ed25519");
+  make_key(folder_ + "/host_key", options.only_sha1_rsa_host_key ? "rsa" : "ed25519");
   make_key(client_home() + "/.ssh/id_ed25519");
   write_file(folder_ + "/authorized_keys", public_key(client_home() + "/.ssh/id_ed25519") + "\n");
 
@@ -78,7 +78,7 @@ SftpServer::SftpServer(const std::string& folder, const SftpServerOptions& optio
                "KbdInteractiveAuthentication no\n"
                "Subsystem sftp internal-sftp" + (options.read_only ? " -R" : "") + "\n"
                "LogLevel VERBOSE\n" +
-               (options.only_dsa_host_key ? "HostKeyAlgorithms ssh-dss\n" : ""));
+               (options.only_sha1_rsa_host_key ? "HostKeyAlgorithms ssh-rsa\n" : ""));
     launch.argv = {kSshd, "-D", "-e", "-f", folder_ + "/sshd_config"};
     launch.port = port_;
     try {

@@ -15,7 +15,9 @@ struct SftpServerOptions {
   bool password_user = false;  // kTestUser with kTestPassword (needs a mount namespace)
   bool read_only = false;      // the SFTP server refuses every change
   size_t covers_disk = 0;      // bytes of a small file system lying over the covers folder
-  bool only_dsa_host_key = false;  // a server too old for anything better than ssh-dss
+  // A server too old for anything better than ssh-rsa signed with SHA-1 (OpenSSH 10 can no longer
+  // make the older ssh-dss at all).
+  bool only_sha1_rsa_host_key = false;
 };
 
 class SftpServer {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <libssh/libssh.h>
 
 #include "testing/loopback_socket.h"
 #include "testing/sftp_server.h"
@@ -438,7 +439,7 @@ TEST_F(SftpUploadTest, ARevokedKeyIsRefusedAndACertificateAuthorityIsNoKey) {
 // libssh refuses SHA-1 signatures and DSA keys, as OpenSSH does: such a server is too old, and
 // the text says so rather than to check the port.
 TEST_F(SftpUploadTest, AServerWithOnlyAnOldKeyTypeIsToldToBeTooOld) {
-  start({.only_dsa_host_key = true});
+  start({.only_sha1_rsa_host_key = true});
   if (IsSkipped()) return;
   std::string message = failure_of([&] {
     CoverUpload(parse_site_address(server_->address()), {}).prepare(options());
@@ -476,7 +477,11 @@ TEST_F(SftpUploadTest, AServersTextLosesItsControlCharacters) {
   });
   speaker.join();
   ::close(listener);
+  // libssh 0.10 (Debian 12) quotes the refused banner in its error; 0.11 (Debian 13) overwrites
+  // that error with the text of its own state, so there the banner cannot reach the message.
+#if LIBSSH_VERSION_INT < SSH_VERSION_INT(0, 11, 0)
   EXPECT_NE(message.find("Feltöltve: 12"), std::string::npos) << message;
+#endif
   for (char c : message) {
     EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n')
         << testing::PrintToString(message);
