@@ -8,11 +8,18 @@
 #   bench/upload_speed.sh [--protocols "sftp ftps"] [--delays "0 10 25 50"] [--sets "large small"]
 #                         [--clients "tool lftp rclone"] [--limit SECONDS]
 #
-# Sets: large is 300 covers of about 325 KB, small 1,500 of about 43 KB. A delay of "direct"
+# Sets: large is 300 covers of about 325 KB, small 1,500 of about 43 KB, probe 20 of about 325 KB
+# (for a look at the servers' logs). A delay of "direct"
 # bypasses the proxy, to see that at 0 ms the proxy is not what limits. --limit bounds each run
 # (default 1800 s); a run that hits it shows as "> LIMIT s". Every server, proxy and client
-# ends with the script. KEEP=1 keeps the work folder (its logs) for a look afterwards.
+# ends with the script. KEEP=1 keeps the work folder (its logs) for a look afterwards;
+# SERVER_LOGS=1 has the servers log every request (sftp-server) and command (vsftpd) there,
+# which slows them.
 set -euo pipefail
+
+# All of it in braces, so that bash has read the whole script before it runs any of it: an edit
+# of the file during a long run does not change the run.
+{
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-bench
@@ -60,6 +67,7 @@ cleanup() {
   # Each server leads a process group of its own, with its sessions in it.
   for pid in "${servers[@]}"; do kill -- "-$pid" 2>/dev/null; done
   wait 2>/dev/null
+  rm -f "$work/password"
   if [ "${KEEP:-0}" = 1 ]; then echo "kept: $work" >&2; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
@@ -105,6 +113,8 @@ mkdir -p "$sftp_root/components/com_booklibrary" /run/sshd
 ssh-keygen -q -t ed25519 -N "" -C pelkor-meres -f "$sftp/host_key"
 cp "$key.pub" "$sftp/authorized_keys"
 sftp_port=$(free_port)
+sftp_log="" sshd_log=INFO
+[ "${SERVER_LOGS:-0}" = 1 ] && sftp_log="-l DEBUG3" sshd_log=VERBOSE
 cat >"$sftp/sshd_config" <<EOF
 ListenAddress 127.0.0.1
 Port $sftp_port
@@ -117,8 +127,9 @@ PermitRootLogin yes
 PubkeyAuthentication yes
 PasswordAuthentication no
 KbdInteractiveAuthentication no
-Subsystem sftp internal-sftp
+Subsystem sftp internal-sftp $sftp_log
 MaxStartups 100
+LogLevel $sshd_log
 EOF
 host_key=$(cut -d' ' -f1-2 "$sftp/host_key.pub")
 printf '[127.0.0.1]:%s %s\n[127.0.0.2]:%s %s\n' "$sftp_port" "$host_key" "$sftp_port" \
@@ -177,9 +188,15 @@ ssl_ciphers=HIGH
 rsa_cert_file=$ftp/server.crt
 rsa_private_key_file=$ftp/server.key
 EOF
+if [ "${SERVER_LOGS:-0}" = 1 ]; then
+  printf 'vsftpd_log_file=%s\nlog_ftp_protocol=YES\ndual_log_enable=YES\n' "$ftp/protocol.log" \
+    >>"$ftp/vsftpd.conf"
+fi
 setsid setpriv --pdeathsig TERM unshare --mount --propagation private -- "$0" --serve-ftps "$ftp" \
   >"$ftp/vsftpd.log" 2>&1 &
 servers+=($!)
 wait_for_port "$ftp_port" "$ftp/vsftpd.log"
 
 source "$top/bench/upload_speed_runs.sh"
+exit
+}

@@ -135,6 +135,7 @@ for set in $sets; do
   case $set in
     large) count=300 bytes=325000 heading="300 covers of ~325 KB" ;;
     small) count=1500 bytes=43000 heading="1,500 covers of ~43 KB" ;;
+    probe) count=20 bytes=325000 heading="20 covers of ~325 KB" ;;
     *) echo "unknown set: $set" >&2; exit 2 ;;
   esac
   document=$work/$set.docx source=$work/$set
