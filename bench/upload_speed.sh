@@ -61,6 +61,7 @@ proxy_program=$build/bench/pelkor_latency_proxy
 work=$(mktemp -d /tmp/pelkor-upload-speed.XXXXXX)
 servers=()
 proxy=""
+# shellcheck disable=SC2317  # run by the trap
 cleanup() {
   local pid
   [ -n "$proxy" ] && kill "$proxy" 2>/dev/null
@@ -197,6 +198,7 @@ setsid setpriv --pdeathsig TERM unshare --mount --propagation private -- "$0" --
 servers+=($!)
 wait_for_port "$ftp_port" "$ftp/vsftpd.log"
 
+# shellcheck source=bench/upload_speed_runs.sh
 source "$top/bench/upload_speed_runs.sh"
 exit
 }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The runs of bench/upload_speed.sh, sourced by it once the servers listen: each client from an
 # empty covers folder and again with nothing to send, each through a proxy of its own, and the
 # tables. Uses the servers' variables that upload_speed.sh sets.
