@@ -24,49 +24,19 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <list>
 #include <string>
 #include <vector>
 
+#include "delayed_link.h"
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Bytes held per direction before the proxy stops reading: the receive window of a real line,
-// large enough that no client here is limited by it.
-constexpr size_t kWindow = 4 << 20;
-constexpr size_t kReadSize = 256 << 10;
 
 volatile sig_atomic_t g_stop = 0;
 void on_signal(int) { g_stop = 1; }
-
-struct Chunk {
-  Clock::time_point due;
-  std::string bytes;  // empty: the end of the stream
-};
-
-struct Direction {
-  int from = -1;
-  int to = -1;
-  std::deque<Chunk> chunks;
-  size_t queued = 0;
-  size_t offset = 0;  // into the first chunk, after a partial send
-  bool ended = false;      // `from` said it has no more
-  bool delivered = false;  // and `to` was told
-  uint64_t bytes = 0;
-};
-
-struct Link {
-  Direction up;    // client to server
-  Direction down;  // server to client
-  int last = -1;   // the direction data came from last: 0 up, 1 down
-  uint64_t exchanges = 0;
-  bool broken = false;
-};
 
 struct Listener {
   int fd;
@@ -75,6 +45,12 @@ struct Listener {
 
 struct Totals {
   uint64_t connections = 0, refused = 0, up = 0, down = 0, exchanges = 0;
+
+  void add(const DelayedLink& link) {
+    up += link.up.bytes;
+    down += link.down.bytes;
+    exchanges += link.exchanges;
+  }
 };
 
 void nonblocking_nodelay(int fd) {
@@ -115,52 +91,6 @@ int connect_to(int port) {
   return fd;
 }
 
-void read_from(Link& link, Direction& d, int which, Clock::duration delay) {
-  char buffer[kReadSize];
-  ssize_t n = ::recv(d.from, buffer, sizeof buffer, 0);
-  if (n < 0) {
-    if (errno != EAGAIN && errno != EINTR) link.broken = true;
-    return;
-  }
-  if (n == 0) {
-    d.ended = true;
-    d.chunks.push_back({Clock::now() + delay, {}});
-    return;
-  }
-  if (which == 0 && link.last != 0) ++link.exchanges;
-  link.last = which;
-  d.bytes += static_cast<uint64_t>(n);
-  d.queued += static_cast<size_t>(n);
-  d.chunks.push_back({Clock::now() + delay, std::string(buffer, static_cast<size_t>(n))});
-}
-
-// Sends what is due; false when the peer would block.
-bool flush(Link& link, Direction& d) {
-  Clock::time_point now = Clock::now();
-  while (!d.chunks.empty() && d.chunks.front().due <= now) {
-    Chunk& chunk = d.chunks.front();
-    if (chunk.bytes.empty()) {
-      ::shutdown(d.to, SHUT_WR);
-      d.delivered = true;
-      d.chunks.pop_front();
-      continue;
-    }
-    ssize_t n = ::send(d.to, chunk.bytes.data() + d.offset, chunk.bytes.size() - d.offset,
-                       MSG_NOSIGNAL);
-    if (n < 0) {
-      if (errno == EAGAIN) return false;
-      link.broken = true;
-      return true;
-    }
-    d.offset += static_cast<size_t>(n);
-    d.queued -= static_cast<size_t>(n);
-    if (d.offset < chunk.bytes.size()) return false;
-    d.offset = 0;
-    d.chunks.pop_front();
-  }
-  return true;
-}
-
 void add_ports(const char* text, std::vector<int>& ports) {
   int first = 0, last = 0;
   if (std::sscanf(text, "%d-%d", &first, &last) == 1) last = first;
@@ -169,6 +99,21 @@ void add_ports(const char* text, std::vector<int>& ports) {
     std::exit(2);
   }
   for (int port = first; port <= last; ++port) ports.push_back(port);
+}
+
+void accept_on(const Listener& l, std::list<DelayedLink>& links, Totals& totals) {
+  int client = ::accept4(l.fd, nullptr, nullptr, SOCK_CLOEXEC);
+  if (client < 0) return;
+  int server = connect_to(l.port);
+  if (server < 0) {
+    ++totals.refused;
+    ::close(client);
+    return;
+  }
+  ++totals.connections;
+  nonblocking_nodelay(client);
+  nonblocking_nodelay(server);
+  links.emplace_back(client, server);
 }
 
 }  // namespace
@@ -199,95 +144,56 @@ int main(int argc, char** argv) {
   std::printf("ready\n");
   std::fflush(stdout);
 
-  std::list<Link> links;
+  std::list<DelayedLink> links;
   Totals totals;
   std::vector<pollfd> fds;
   while (!g_stop && Clock::now() < end) {
-    // Poll entries: the listeners, then two per link (client, server), in list order.
+    // Poll entries: the listeners, then two per link (client, server), in list order. An entry
+    // without events is left out, or a hung-up peer would wake the poll at once.
     fds.clear();
     for (const Listener& l : listeners) fds.push_back({l.fd, POLLIN, 0});
-    Clock::time_point wake = end;
-    for (Link& link : links) {
-      short client = 0, server = 0;
-      if (!link.up.ended && link.up.queued < kWindow) client |= POLLIN;
-      if (!link.down.ended && link.down.queued < kWindow) server |= POLLIN;
-      for (Direction* d : {&link.up, &link.down}) {
-        if (d->chunks.empty()) continue;
-        if (d->chunks.front().due <= Clock::now()) {
-          (d == &link.up ? server : client) |= POLLOUT;
-        } else {
-          wake = std::min(wake, d->chunks.front().due);
-        }
-      }
-      // An entry without events is left out, or a hung-up peer would wake the poll at once.
+    Clock::time_point now = Clock::now(), wake = end;
+    for (DelayedLink& link : links) {
+      short client = link.up.wants_input() ? POLLIN : 0;
+      short server = link.down.wants_input() ? POLLIN : 0;
+      if (link.up.due(now, wake)) server |= POLLOUT;
+      if (link.down.due(now, wake)) client |= POLLOUT;
       fds.push_back({client != 0 ? link.up.from : -1, client, 0});
       fds.push_back({server != 0 ? link.down.from : -1, server, 0});
     }
     size_t polled = links.size();
-    auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake - Clock::now()).count();
+    auto wait = std::chrono::ceil<std::chrono::milliseconds>(wake - now).count();
     if (::poll(fds.data(), fds.size(), static_cast<int>(std::max<long>(wait, 0))) < 0) {
       if (errno == EINTR) continue;
       break;
     }
     size_t i = 0;
     for (const Listener& l : listeners) {
-      if (fds[i++].revents & POLLIN) {
-        int client = ::accept4(l.fd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0) continue;
-        int server = connect_to(l.port);
-        if (server < 0) {
-          ++totals.refused;
-          ::close(client);
-          continue;
-        }
-        ++totals.connections;
-        nonblocking_nodelay(client);
-        nonblocking_nodelay(server);
-        Link& link = links.emplace_back();
-        link.up.from = link.down.to = client;
-        link.up.to = link.down.from = server;
-      }
+      if (fds[i++].revents & POLLIN) accept_on(l, links, totals);
     }
     constexpr short kReadable = POLLIN | POLLHUP | POLLERR;
     size_t k = 0;
     for (auto it = links.begin(); it != links.end(); ++k) {
-      Link& link = *it;
+      DelayedLink& link = *it;
       // Links accepted in this round come last and have no poll entries yet.
       if (k < polled) {
-        if ((fds[i].events & POLLIN) && (fds[i].revents & kReadable)) {
-          read_from(link, link.up, 0, delay);
-        }
+        if ((fds[i].events & POLLIN) && (fds[i].revents & kReadable)) link.read(link.up, delay);
         if ((fds[i + 1].events & POLLIN) && (fds[i + 1].revents & kReadable)) {
-          read_from(link, link.down, 1, delay);
+          link.read(link.down, delay);
         }
         i += 2;
       }
-      flush(link, link.up);
-      flush(link, link.down);
-      bool done = link.up.delivered && link.down.delivered;
-      if (link.broken || done) {
-        totals.up += link.up.bytes;
-        totals.down += link.down.bytes;
-        totals.exchanges += link.exchanges;
-        if (link.broken) {
-          // A reset reaches the other side as one, not as an orderly end.
-          linger hard{1, 0};
-          ::setsockopt(link.up.from, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-          ::setsockopt(link.down.from, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
-        }
-        ::close(link.up.from);
-        ::close(link.down.from);
+      link.flush();
+      if (link.finished()) {
+        totals.add(link);
+        link.close();
         it = links.erase(it);
       } else {
         ++it;
       }
     }
   }
-  for (Link& link : links) {
-    totals.up += link.up.bytes;
-    totals.down += link.down.bytes;
-    totals.exchanges += link.exchanges;
-  }
+  for (const DelayedLink& link : links) totals.add(link);
   std::printf("connections %llu refused %llu up %llu down %llu exchanges %llu\n",
               static_cast<unsigned long long>(totals.connections),
               static_cast<unsigned long long>(totals.refused),
