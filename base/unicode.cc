@@ -38,6 +38,10 @@ std::u32string compose_canonical(std::u32string_view text) {
   return normalized(text, icu::Normalizer2::getNFCInstance);
 }
 
+std::u32string compose_compatibility(std::u32string_view text) {
+  return normalized(text, icu::Normalizer2::getNFKCInstance);
+}
+
 bool is_nonspacing_mark(char32_t c) {
   return u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK;
 }

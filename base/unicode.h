@@ -15,6 +15,9 @@ std::u32string decompose_canonical(std::u32string_view text);
 // Canonical composition (NFC).
 std::u32string compose_canonical(std::u32string_view text);
 
+// Compatibility composition (NFKC): "𝔉" gives "F", "ﬁ" "fi", "Ⓐ" "A".
+std::u32string compose_compatibility(std::u32string_view text);
+
 // General category Mn.
 bool is_nonspacing_mark(char32_t c);
 

@@ -15,6 +15,7 @@
 #include "reader/document_reader.h"
 #include "reader/package/zip_package.h"
 #include "reader/word/docx_reader.h"
+#include "reader/word/word_styles.h"
 #include "reader/word/word_table_parser.h"
 #include "reader/xml/xml_stream_parser.h"
 
@@ -131,7 +132,8 @@ void BM_ParseCatalogueMainPart(benchmark::State& state) {
   const size_t kChunk = 64 << 10;
   for (auto _ : state) {
     RowCounter counter;
-    WordTableParser tables(counter, "catalogue.docx");
+    WordStyles no_styles;
+    WordTableParser tables(counter, "catalogue.docx", no_styles);
     XmlStreamParser parser(tables, "catalogue.docx", "word/document.xml", reading);
     for (size_t at = 0; at < xml.size(); at += kChunk)
       parser.feed(xml.data() + at, std::min(kChunk, xml.size() - at), false);

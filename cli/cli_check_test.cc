@@ -135,12 +135,14 @@ TEST_F(CliCheckTest, APictureSharedByManyBooksIsToldInABoundedText) {
                          "képek"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   const std::string shared = "közös kép: 1., 2., 3., 4., 5., 6., 7., 8., 9., 10. táblázat és még 3";
-  EXPECT_NE(r.out.find("13\tAbigél 13\ta.jpg\ta.jpg\tfájlnév a címben (" + shared + ")\t"),
+  // "a" stops inside "Abigél", and the copied rows share one ISBN: doubts of their own.
+  EXPECT_NE(r.out.find("13\tAbigél 13\ta.jpg\ta.jpg\tfájlnév a címben (a név egy szó közepén ér "
+                       "véget) (" + shared + ")\t"),
             std::string::npos)
       << r.out;
   EXPECT_EQ(r.err,
-            "Figyelem: 13 gyenge képtalálat, 13 könyv közös képpel – nézd át az „Ellenőrzés” "
-            "ablakban!\n");
+            "Figyelem: 13 könyv közös ISBN-nel, 13 gyenge képtalálat, 13 könyv közös képpel – nézd "
+            "át az „Ellenőrzés” ablakban!\n");
   std::string page = read_text_file(file("lap.html"));
   EXPECT_NE(page.find("<span class=\"mark shared\">" + shared + "</span>"), std::string::npos);
   EXPECT_EQ(page.find("11. táblázat"), std::string::npos);

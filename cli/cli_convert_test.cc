@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "conversion/import_xml.h"
+#include "testing/docx_builder.h"
 #include "testing/cli_test_support.h"
 
 namespace {
@@ -42,6 +43,19 @@ TEST_F(CliConvertTest, PrintsTheSummaryAndWritesTheImportFile) {
   EXPECT_EQ(read_text_file(file("import.xml")), import_xml_text(books));
 }
 
+// A letter picked in place of the catalogue writes an empty import file; the run says why.
+TEST_F(CliConvertTest, ADocumentWithoutBookTablesSaysSo) {
+  write_docx_with_body(file("level.docx"),
+                       "<w:p><w:r><w:t>Kedves Kollégák! A katalógus a mellékletben.</w:t></w:r></w:p>");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"level.docx", "képek"},
+                                               {"--check", "level.docx", "képek"}}) {
+    SCOPED_TRACE(args[0]);
+    ProgramResult r = run(args);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err, "Figyelem: a dokumentumban nincs könyvet leíró táblázat.\n");
+  }
+}
+
 TEST_F(CliConvertTest, OutputNameIsRepeatedExactlyAsGiven) {
   ProgramResult r = run({"-o", "./ki menet.xml", "konyvek.docx", "képek/"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -62,7 +76,8 @@ TEST_F(CliConvertTest, FailuresGoToStandardErrorUnchangedAndWriteNothing) {
        "'Tüskevár'\n\nKérlek, ellenőrizd a képek mappáját!\n"},
       {"folder missing", {"konyvek.docx", "nincs ilyen mappa", "-o", "old.xml"},
        "Hiba a(z) 1. táblázatnál!\n\nNem található megfelelő kép a következő könyvhöz:\n"
-       "'Az ajtó'\n\nKérlek, ellenőrizd a képek mappáját!\n"},
+       "'Az ajtó'\n\nKérlek, ellenőrizd a képek mappáját!\n"
+       "Tipp: a képek mappája nem létezik: nincs ilyen mappa\n"},
       {"output folder missing", {"konyvek.docx", "képek", "-o", "nincs/import.xml"},
        "Az XML fájl nem hozható létre: nincs/import.xml\n"
        "a fájl útvonalán szereplő mappa nem létezik.\n"},
@@ -85,7 +100,8 @@ TEST_F(CliConvertTest, IsbnFailureAndReaderFailureExitWithOne) {
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err,
             "Hiba a(z) 1. táblázatnál!\n\nHiányzik az ISBN szám a következő könyvnél:\n"
-            "'Az ajtó'\n");
+            "'Az ajtó'\nTipp: a program csak a pontosan így írt „ISBN:” jelölést olvassa "
+            "(nagybetűkkel, közvetlenül utána kettősponttal), például: ISBN: 978-963-415-215-6\n");
   EXPECT_FALSE(fs::exists(file("import.xml")));
 
   r = run({"nincs.docx", "képek"});

@@ -78,8 +78,28 @@ int run_check(const CliOptions& o, std::ostream& out, std::ostream& err) {
   return code;
 }
 
-int run_conversion(const CliOptions& o, std::ostream& out, std::ostream& err) {
+// Below the failure of a run that was to write a page: where the page of a document with problems
+// comes from.
+const char kNoPageNote[] =
+    "A HTML jelentés nem készült el, mert a futás hibával leállt. Hibás dokumentumról a "
+    "--check --report-html FÁJL készít jelentést, minden hibával együtt.";
+
+int run_conversion(const CliOptions& o, std::ostream& out, std::ostream& err, bool& page_written);
+
+// A failed run writes no page; without a word, the librarian would look for it.
+int run_conversion_telling_of_the_page(const CliOptions& o, std::ostream& out,
+                                       std::ostream& err) {
   check_page_target(o);
+  bool page_written = false;
+  try {
+    return run_conversion(o, out, err, page_written);
+  } catch (const std::exception& failure) {
+    if (!o.report_html || page_written) throw;
+    throw Failure(std::string(failure.what()) + "\n" + kNoPageNote);
+  }
+}
+
+int run_conversion(const CliOptions& o, std::ostream& out, std::ostream& err, bool& page_written) {
   // The copies and the upload are planned before the import file is written, so that a conflict
   // changes nothing.
   std::optional<CoverCopyPlan> plan;
@@ -98,6 +118,7 @@ int run_conversion(const CliOptions& o, std::ostream& out, std::ostream& err) {
   if (plan) out << cover_copy_summary(*plan) << "\n";
   // Only a completed conversion has a page; a failed one leaves its text, as the window does.
   write_page(o, extraction, out);
+  page_written = true;
   if (o.report) out << report_text(extraction);
   print_doubts(extraction, err, false);
   if (o.upload) return upload_covers(o, uploads, out, err);
@@ -115,7 +136,7 @@ int run_options(const CliOptions& o, std::ostream& out, std::ostream& err) {
   }
   if (o.tables) return run_tables(o, out);
   if (o.check) return run_check(o, out, err);
-  return run_conversion(o, out, err);
+  return run_conversion_telling_of_the_page(o, out, err);
 }
 
 }  // namespace

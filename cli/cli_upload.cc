@@ -71,6 +71,10 @@ int upload_covers(const CliOptions& o, const std::vector<NamedCover>& covers, st
     throw Failure(std::string(unknown.what()) +
                   "\nHa egyezik, futtasd újra a --accept-new-host-key kapcsolóval: a kulcs akkor "
                   "bekerül a known_hosts fájlba. Egy kép sem lett feltöltve.");
+  } catch (const UnverifiedCertificate& unverified) {
+    throw Failure(std::string(unverified.what()) +
+                  "\nA saját hitelesítő tanúsítványfájlját a --ca-file kapcsoló is megadhatja. "
+                  "Egy kép sem lett feltöltve.");
   } catch (const Failure& failure) {
     throw Failure(std::string(failure.what()) + "\nEgy kép sem lett feltöltve.");
   }

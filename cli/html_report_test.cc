@@ -104,13 +104,13 @@ class HtmlReportRun : public ::testing::Test {
         {"4", "Tüskevár", "Tüske 1957 kiadás.jpg", "Tuske 1957 kiadas.jpg", "0,4800",
          {"low-ratio"}},
         {"5", "Kis lovak útja", "Ló.png", "Lo.png", "fájlnév a címben",
-         {"short-match", "doubtful-isbn"}},
+         {"short-match", "word-cut", "doubtful-isbn"}},
         {"6", "Egri csillagok I.", "Egri csillagok.jpg", "Egri csillagok.jpg", "fájlnév a címben",
          {"shared"}},
         {"7", "Egri csillagok II.", "Egri csillagok.jpg", "Egri csillagok.jpg", "fájlnév a címben",
          {"shared"}},
         {"8", kHostileTitle, "Kis \"Vakond\" & <script>.png", "Kis Vakond  script.png",
-         "fájlnév a címben", {"doubtful-isbn"}},
+         "fájlnév a címben", {"doubtful-isbn", "word-cut"}},
     };
   }
 
@@ -147,7 +147,7 @@ void expect_rows(const XmlNode& page, const std::vector<ExpectedRow>& expected) 
               want.match_code);
     EXPECT_EQ(marks_of(row), want.marks);
     bool weak = want.marks.count("low-ratio") || want.marks.count("short-match") ||
-                want.marks.count("shared");
+                want.marks.count("shared") || want.marks.count("word-cut");
     EXPECT_EQ(row.has_class("weak"), weak);
     EXPECT_EQ(row.has_class("missing"), want.marks.count("no-cover") || want.marks.count("no-isbn"));
   }
@@ -183,7 +183,7 @@ TEST_F(HtmlReportRun, ShowsEveryBookWithItsCoverAndMarksTheWeakOnes) {
   EXPECT_EQ(summary_count(page, "count-books"), "8");
   EXPECT_EQ(summary_count(page, "count-containment"), "6");
   EXPECT_EQ(summary_count(page, "count-ratio"), "2");
-  EXPECT_EQ(summary_count(page, "count-weak"), "4");
+  EXPECT_EQ(summary_count(page, "count-weak"), "5");  // the hostile title's picture cuts a word
   EXPECT_EQ(summary_count(page, "count-no-cover"), "0");
   EXPECT_EQ(summary_count(page, "count-doubtful-isbn"), "2");
 
@@ -254,6 +254,10 @@ TEST_F(HtmlReportRun, NoPageUnlessTheConversionCompletes) {
   ProgramResult result = run({"--report-html", page_path()}, true);
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_NE(result.err.find("Hiányzó könyv"), std::string::npos) << result.err;
+  EXPECT_TRUE(result.err.ends_with(
+      "\nA HTML jelentés nem készült el, mert a futás hibával leállt. Hibás dokumentumról a "
+      "--check --report-html FÁJL készít jelentést, minden hibával együtt.\n"))
+      << result.err;
   EXPECT_FALSE(fs::exists(page_path()));
   EXPECT_FALSE(fs::exists(dir_.file("import.xml")));
 }

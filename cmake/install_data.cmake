@@ -9,15 +9,16 @@ set(PELKOR_DOC_DIR share/doc/pelkor-xml)
 # gzip -9n: the best compression, and no name or time stamp inside, so that the same source
 # gives the same bytes.
 function(pelkor_gzip out source)
+  cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_SOURCE_DIR})
   set(target ${CMAKE_BINARY_DIR}/compressed/${out})
   get_filename_component(folder ${target} DIRECTORY)
   string(REGEX REPLACE "\\.gz$" "" uncompressed ${target})
   add_custom_command(
     OUTPUT ${target}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/${source} ${uncompressed}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${uncompressed}
     COMMAND gzip -9nf ${uncompressed}
-    DEPENDS ${CMAKE_SOURCE_DIR}/${source}
+    DEPENDS ${source}
     COMMENT "Compressing ${source}"
     VERBATIM)
   set_property(GLOBAL APPEND PROPERTY PELKOR_COMPRESSED ${target})
@@ -31,7 +32,9 @@ foreach(program IN LISTS programs)
   pelkor_gzip(man/man1/${program}.1.gz docs/man/${program}.1)
   pelkor_gzip(man/hu/man1/${program}.1.gz docs/man/hu/${program}.1)
 endforeach()
-pelkor_gzip(doc/changelog.Debian.gz packaging/changelog)
+# The latest entry names the version and release this package is built for.
+configure_file(packaging/changelog ${CMAKE_BINARY_DIR}/changelog.Debian @ONLY)
+pelkor_gzip(doc/changelog.Debian.gz ${CMAKE_BINARY_DIR}/changelog.Debian)
 get_property(compressed GLOBAL PROPERTY PELKOR_COMPRESSED)
 add_custom_target(compressed_docs ALL DEPENDS ${compressed})
 # Whoever builds only the programs (./run) can still install them.

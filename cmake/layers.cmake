@@ -48,11 +48,16 @@ function(pelkor_layer name)
   pelkor_check_includes(${name} ${name} MAY_INCLUDE ${arg_MAY_INCLUDE})
 endfunction()
 
-# pelkor_layer_tests(name LINKS libraries...): one test program for the tests under `name`/.
+# pelkor_layer_tests(name LINKS libraries... TIMEOUT seconds): one test program for the tests
+# under `name`/, each test with the time limit given, if any.
 function(pelkor_layer_tests name)
-  cmake_parse_arguments(arg "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(arg "" "TIMEOUT" "LINKS" ${ARGN})
   pelkor_tests(tests ${name})
   add_executable(${name}_tests ${tests})
   target_link_libraries(${name}_tests ${name} testing GTest::gtest_main ${arg_LINKS})
-  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
+  if(arg_TIMEOUT)
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${arg_TIMEOUT})
+  else()
+    gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

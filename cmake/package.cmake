@@ -16,9 +16,9 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package_strip.cmake)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# The Debian revision makes the package non-native: its changelog is changelog.Debian.gz, whose
-# latest entry (packaging/changelog) names this version.
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+# The Debian revision (cmake/debian_release.cmake) makes the package non-native: its changelog is
+# changelog.Debian.gz, whose latest entry (packaging/changelog) names this version.
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${PELKOR_DEBIAN_REVISION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # LibreOffice Writer converts .doc and RTF catalogues; without it they are refused with the

@@ -6,6 +6,8 @@ target_include_directories(window PUBLIC ${TCL_INCLUDE_PATH} ${TK_INCLUDE_PATH})
 target_compile_definitions(window PRIVATE PELKOR_WEB_HOST="${PELKOR_WEB_HOST}")
 add_executable(pelkor-xml main.cc)
 target_link_libraries(pelkor-xml window)
+# Beside the program in the build folder, where the program started from there finds it.
+configure_file(resources/pelkor_x.png ${CMAKE_BINARY_DIR}/pelkor_x.png COPYONLY)
 
 # The installed program finds its icon in the package data folder beside its bin folder. The
 # desktop entry, the menu icons and the AppStream data are installed by cmake/install_data.cmake.

@@ -12,6 +12,7 @@
 #include "conversion/isbn_marker.h"
 #include "conversion/isbn_near_marker.h"
 #include "matching/cover_matching.h"
+#include "matching/name_fit.h"
 #include "oldformats/any_document.h"
 
 namespace {
@@ -63,6 +64,34 @@ std::string name_clash_failure(const std::string& cleaned, const BookCover& firs
          "Két különböző kép kapná ugyanazt a nevet a weboldalon: " + quoted(cleaned) + "\n" +
          line(first, first_title) + "\n" + line(second, second_title) +
          "\n\nKérlek, nevezd át az egyik képet a borítóképek mappájában!";
+}
+
+// A picture whose cleaned name keeps no letter or digit would go out as a hidden file (".jpg")
+// or a name nobody could tell apart from the next.
+std::string empty_name_failure(size_t table_count, const std::string& title,
+                               const std::string& entry, const std::string& cleaned) {
+  return table_heading(table_count) + "A kép nevéből a weboldalra semmi sem maradna: " +
+         quoted(entry) + " (" + quoted(cleaned) + ") a következő könyvhöz:\n" + quoted(title) +
+         "\n\nKérlek, nevezd át a képet úgy, hogy betű vagy számjegy is legyen a nevében!";
+}
+
+std::string joined_hints(const std::string& first, const std::string& second) {
+  if (first.empty() || second.empty()) return first + second;
+  return first + "\n" + second;
+}
+
+// What a check adds below a cover failure when the folder itself is the cause.
+std::string folder_hint(const std::string& folder, bool exists, const FolderEntries& entries) {
+  if (folder.empty()) return "Tipp: nincs megadva a képek mappája.";
+  if (!exists && is_link_to_nothing(folder)) {
+    return "Tipp: a képek mappájának útja szimbolikus link, amely nem vezet létező mappához: " +
+           folder;
+  }
+  if (!exists) return "Tipp: a képek mappája nem létezik: " + folder;
+  if (!entries.covers.empty()) return {};
+  if (entries.others.empty()) return "Tipp: a képek mappája üres: " + folder;
+  return "Tipp: a képek mappájában nincs egyetlen kép sem, csak almappák vagy más fájlok (a "
+         "borítóképeknek közvetlenül ebben a mappában kell lenniük): " + folder;
 }
 
 std::string folder_entry_path(const std::string& folder, const std::string& entry) {
@@ -122,7 +151,9 @@ class BookTableReader : public TableVisitor {
 
   // With the covers matched, fills them in and tells the failures in document order: each to
   // `problems`, or the first one thrown.
-  void tell_problems(const CoverMatcher& matcher, const IsbnNamedCovers& isbn_named) {
+  // `folder_hint`: what a cover failure adds when the folder holds no picture at all.
+  void tell_problems(const CoverMatcher& matcher, const IsbnNamedCovers& isbn_named,
+                     const std::string& folder_hint) {
     size_t next_isbn = 0;
     auto tell_isbn_failures_before = [&](size_t book) {
       for (; next_isbn < isbn_failures_.size() && isbn_failures_[next_isbn].books_before <= book;
@@ -134,19 +165,25 @@ class BookTableReader : public TableVisitor {
       tell_isbn_failures_before(i);
       BookCover& cover = out_.covers[i];
       if (i < matcher_.matched()) cover.match = matcher_.match(i);
-      // A picture named by the book's ISBN comes before any ratio: the description row, read
-      // after the title was matched, has the last word.
-      if (!cover.match || cover.match->kind == MatchKind::kRatio) {
+      // A picture named by the book's ISBN comes before any ratio and any name that is not the
+      // title's own ("A kis herceg.jpg" for "A kis hercegnő"): the description row, read after
+      // the title was matched, has the last word.
+      if (!isbn_named.empty() && yields_to_isbn_name(cover, matcher.file_list(), out_.books[i])) {
         if (std::optional<size_t> named = isbn_named.find(out_.books[i].isbn))
           cover.match = CoverMatch{*named, MatchKind::kIsbn, 0, 0};
       }
+      const std::string& title = out_.books[i].title;
       if (cover.match) {
         cover.entry = matcher.file_list()[cover.match->index];
         out_.books[i].image = clean_filename_for_joomla(cover.entry);
-        check_name_clash(i);
+        if (cleaned_name_keeps_letter_or_digit(cover.entry, out_.books[i].image)) {
+          check_name_clash(i);
+        } else {
+          problem(empty_name_failure(cover.table_number, title, cover.entry, out_.books[i].image));
+        }
       } else {
-        const std::string& title = out_.books[i].title;
-        problem(cover_failure(cover.table_number, title), title.empty() ? kEmptyTitleHint : "");
+        problem(cover_failure(cover.table_number, title),
+                joined_hints(title.empty() ? kEmptyTitleHint : "", folder_hint));
       }
     }
     tell_isbn_failures_before(out_.books.size());
@@ -154,6 +191,12 @@ class BookTableReader : public TableVisitor {
 
  private:
   static constexpr size_t kNoBook = SIZE_MAX;
+
+  static bool yields_to_isbn_name(const BookCover& cover, const std::vector<std::string>& names,
+                                  const Book& book) {
+    if (!cover.match || cover.match->kind == MatchKind::kRatio) return true;
+    return !names_title_exactly(book.title, names[cover.match->index]);
+  }
 
   static bool holds_text(const Row& cells) {
     for (const std::string& cell : cells) {
@@ -210,11 +253,13 @@ class BookTableReader : public TableVisitor {
     }
     Book& book = out_.books.back();
     book.description = trim_white_space(std::string_view(text).substr(0, marker->start));
+    out_.covers.back().later_isbns = later_isbn_markers(text, *marker);
     book.isbn = std::move(marker->digits);
   }
 
+  // A run that stops tells the hint below the failure, as a check does.
   void problem(std::string text, std::string hint = {}) {
-    if (!collect_problems_) throw Failure(std::move(text));
+    if (!collect_problems_) throw Failure(hint.empty() ? text : text + "\n" + hint);
     out_.problems.push_back(std::move(text));
     out_.problem_hints.push_back(std::move(hint));
   }
@@ -251,10 +296,13 @@ Extraction extract_books(const std::string& file_path, const std::string& image_
   // entries are handed back through `others`, which outlives the thread. A folder that can't be
   // listed ends the run too, once the document has been read through.
   std::vector<std::string> others;
+  std::string no_picture_hint;
   BackgroundMatcher matcher(
-      [image_folder, &others] {
+      [image_folder, &others, &no_picture_hint] {
         FolderEntries entries;
-        if (path_exists(image_folder)) entries = list_cover_candidates(image_folder);
+        bool exists = path_exists(image_folder);
+        if (exists) entries = list_cover_candidates(image_folder);
+        no_picture_hint = folder_hint(image_folder, exists, entries);
         others = std::move(entries.others);
         return std::move(entries.covers);
       },
@@ -266,7 +314,7 @@ Extraction extract_books(const std::string& file_path, const std::string& image_
   document->read_tables(reader);
   const CoverMatcher& matched = matcher.finish();
   out.other_entries = std::move(others);
-  reader.tell_problems(matched, matcher.isbn_named());
+  reader.tell_problems(matched, matcher.isbn_named(), no_picture_hint);
   out.file_list = matched.file_list();
   return out;
 }

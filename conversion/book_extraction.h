@@ -28,6 +28,9 @@ struct BookCover {
   // The rows of the book's table when a row after the description row holds text: books merged
   // into one table, of which only the first is read. 0 otherwise.
   size_t unread_table_rows = 0;
+  // The ISBNs of the description row's markers after the one read, as each would be read: a
+  // description that mentions another book or edition. The first one stays the book's.
+  std::vector<std::string> later_isbns = {};
 };
 
 // The whole outcome of an extraction, with what a report needs besides the books.

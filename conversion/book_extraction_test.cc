@@ -19,6 +19,13 @@ std::string cover_failure(int table, const std::string& title) {
          "'\n\nKérlek, ellenőrizd a képek mappáját!";
 }
 
+const char kEmptyTitleHint[] =
+    "A könyv címe üres (üres cím): a cím a táblázat második sorának harmadik cellájába kerül.";
+
+std::string missing_folder_hint(const std::string& folder) {
+  return "Tipp: a képek mappája nem létezik: " + folder;
+}
+
 std::string isbn_failure(int table, const std::string& title) {
   return "Hiba a(z) " + std::to_string(table) +
          ". táblázatnál!\n\nHiányzik az ISBN szám a következő könyvnél:\n'" + title + "'";
@@ -100,12 +107,16 @@ TEST_F(BookExtraction, DescriptionRowWithoutBookRowOverwritesThePreviousBook) {
 }
 
 TEST_F(BookExtraction, FailuresNameTableAndTitle) {
+  // A run that stops tells below the failure what a check tells there.
   EXPECT_EQ(failure_of({{kHeading, {"", "Kiss Anna", "Őszi levelek"}, {"isbn: 1", "ISBN 2", "x"}}}),
-            isbn_failure(1, "Őszi levelek"));
-  // An empty title takes the first entry of any folder; only an empty folder fails it.
+            isbn_failure(1, "Őszi levelek") +
+                "\nTipp: a program csak a pontosan így írt „ISBN:” jelölést olvassa (nagybetűkkel, "
+                "közvetlenül utána kettősponttal), például: ISBN: 978-963-415-215-6");
   covers_ = dir_.file("empty");
   std::filesystem::create_directory(covers_);
-  EXPECT_EQ(failure_of({{kHeading, {"", "Nagy Béla", ""}}}), cover_failure(1, ""));
+  EXPECT_EQ(failure_of({{kHeading, {"", "Nagy Béla", ""}}}),
+            cover_failure(1, "") + "\n" + kEmptyTitleHint + "\nTipp: a képek mappája üres: " +
+                covers_);
 }
 
 // Every entry of the folder is a candidate, whatever its kind; the folder path may be a link.
@@ -131,7 +142,10 @@ TEST_F(BookExtraction, TheCoverFolderIsFollowedThroughLinks) {
         process_docx_table(docx, c.folder);
         ADD_FAILURE() << "no failure";
       } catch (const Failure& f) {
-        EXPECT_EQ(std::string(f.what()), cover_failure(1, c.title));
+        EXPECT_EQ(std::string(f.what()),
+                  cover_failure(1, c.title) +
+                      "\nTipp: a képek mappájának útja szimbolikus link, amely nem vezet létező "
+                      "mappához: " + c.folder);
       }
       continue;
     }
@@ -192,19 +206,49 @@ TEST_F(BookExtraction, OnlyPicturesOfTheFolderAreCovers) {
 // An empty title is in every name; it takes none of them.
 TEST_F(BookExtraction, AnEmptyTitleHasNoCover) {
   EXPECT_EQ(failure_of({{kHeading, {"", "Kiss Anna", "  "}, {"leírás", "", "ISBN: 1"}}}),
-            cover_failure(1, ""));
+            cover_failure(1, "") + "\n" + kEmptyTitleHint);
 }
 
-TEST_F(BookExtraction, MissingFolderMeansNoCovers) {
+// A folder that holds no picture fails its first book, whatever its title: the hint below the
+// failure says why, where the failure alone would send the librarian to rename pictures.
+TEST_F(BookExtraction, AFolderWithoutPicturesIsToldBelowTheCoverFailure) {
+  namespace fs = std::filesystem;
   std::string docx = write_docx(dir_.file("one.docx"), {{kHeading, {"", "A", "Őszi levelek"}}});
-  for (const std::string& folder : {std::string(), dir_.file("nincs ilyen")}) {
+  fs::create_directories(dir_.file("almappak/2023/Őszi levelek"));
+  fs::create_directories(dir_.file("almappak/2024"));
+  dir_.touch("iratok/Őszi levelek.docx");
+  dir_.touch("iratok/Őszi levelek.pdf");
+  fs::create_directory(dir_.file("ures"));
+  const std::string no_picture =
+      "Tipp: a képek mappájában nincs egyetlen kép sem, csak almappák vagy más fájlok (a "
+      "borítóképeknek közvetlenül ebben a mappában kell lenniük): ";
+  struct Case {
+    const char* name;
+    std::string folder;
+    std::string hint;
+  } cases[] = {
+      {"no folder named", "", "Tipp: nincs megadva a képek mappája."},
+      {"a mistyped folder", dir_.file("nincs ilyen"), missing_folder_hint(dir_.file("nincs ilyen"))},
+      {"only sub-folders", dir_.file("almappak"), no_picture + dir_.file("almappak")},
+      {"only other files", dir_.file("iratok"), no_picture + dir_.file("iratok")},
+      {"an empty folder", dir_.file("ures"), "Tipp: a képek mappája üres: " + dir_.file("ures")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     try {
-      process_docx_table(docx, folder);
-      ADD_FAILURE() << "no failure for folder '" << folder << "'";
+      process_docx_table(docx, c.folder);
+      ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
-      EXPECT_EQ(std::string(f.what()), cover_failure(1, "Őszi levelek"));
+      EXPECT_EQ(std::string(f.what()), cover_failure(1, "Őszi levelek") + "\n" + c.hint);
     }
+    Extraction checked = extract_books(docx, c.folder, true);
+    ASSERT_EQ(checked.problems.size(), 1u);
+    EXPECT_EQ(checked.problems[0], cover_failure(1, "Őszi levelek"));
+    EXPECT_EQ(checked.problem_hints[0], c.hint);
   }
+  // A folder that holds a picture says nothing of the folder, whatever the title finds.
+  EXPECT_EQ(failure_of({{kHeading, {"", "A", "Ismeretlen könyv"}}}),
+            cover_failure(1, "Ismeretlen könyv"));
 }
 
 TEST_F(BookExtraction, FolderThatIsAFileFailsWithTheSystemsText) {
@@ -214,7 +258,8 @@ TEST_F(BookExtraction, FolderThatIsAFileFailsWithTheSystemsText) {
     process_docx_table(docx, file);
     FAIL();
   } catch (const Failure& f) {
-    EXPECT_NE(std::string(f.what()).find(file), std::string::npos) << f.what();
+    EXPECT_EQ(std::string(f.what()),
+              "A képek mappája nem olvasható: " + file + "\nez nem mappa, hanem fájl.");
   }
 }
 
@@ -438,4 +483,85 @@ TEST_F(BookExtraction, PicturesNamedByTheIsbnAreCovers) {
   EXPECT_EQ(missing.problems, (std::vector<std::string>{cover_failure(1, "Kvantumfizika"),
                                                         cover_failure(2, "Zzz"),
                                                         isbn_failure(2, "Zzz")}));
+}
+
+// The book's own scan, named by its ISBN, wins over a picture whose name only lies in the title
+// or holds it; a picture named exactly as the title still comes first.
+TEST_F(BookExtraction, ThePictureNamedByTheIsbnComesBeforeAPartialName) {
+  const std::string folder = dir_.file("sajat");
+  for (const char* name : {"A kis herceg.jpg", "9789635554447.jpg", "Vukovár.jpg",
+                           "Egri csillagok.jpg", "978-963-07-9730-6.png"}) {
+    dir_.touch("sajat/" + std::string(name));
+  }
+  struct Case {
+    const char* title;
+    const char* isbn_row;
+    const char* entry;
+    MatchKind kind;
+  } cases[] = {
+      {"A kis hercegnő", "ISBN: 9789635554447", "9789635554447.jpg", MatchKind::kIsbn},
+      {"A kis hercegnő", "ISBN: 963 555 444 3", "9789635554447.jpg", MatchKind::kIsbn},  // ISBN-10
+      {"A kis hercegnő", "ISBN: 9789634152156", "A kis herceg.jpg", MatchKind::kStemInTitle},
+      {"A kis herceg", "ISBN: 9789635554447", "A kis herceg.jpg", MatchKind::kStemInTitle},
+      {"Vukovári napló", "ISBN: 9789630797306", "978-963-07-9730-6.png", MatchKind::kIsbn},
+      {"Egri csillagok", "ISBN: 9789630797306", "Egri csillagok.jpg", MatchKind::kStemInTitle},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.title) + ", " + c.isbn_row);
+    std::string docx = write_docx(dir_.file("sajat.docx"),
+                                  {{kHeading, {"", "A", c.title}, {"leírás", c.isbn_row, ""}}});
+    Extraction e = extract_books(docx, folder, false);
+    ASSERT_EQ(e.covers.size(), 1u);
+    EXPECT_EQ(e.covers[0].entry, c.entry);
+    EXPECT_EQ(e.covers[0].match->kind, c.kind);
+  }
+}
+
+// A picture whose cleaned name would keep no letter or digit would go out as a hidden file. Its
+// plain form is taken where it has one; where not even that keeps a letter, the run stops there.
+TEST_F(BookExtraction, APictureWhoseNameKeepsNothingStopsTheRun) {
+  const std::string folder = dir_.file("jelek");
+  for (const char* name : {"!!!.jpg", "???.png", "𝔉𝔯𝔞𝔨𝔱𝔲𝔯.jpg", "ﬁ.jpg"}) {
+    dir_.touch("jelek/" + std::string(name));
+  }
+  auto table = [](const char* title) {
+    return TableTexts{kHeading, {"", "A", title}, {"leírás", "ISBN: 9789634152156", ""}};
+  };
+  std::string docx = write_docx(dir_.file("jelek.docx"),
+                                {table("𝔉𝔯𝔞𝔨𝔱𝔲𝔯"), table("ﬁ"), table("!!!"), table("???")});
+  auto failure = [](int table, const char* title, const char* entry, const char* cleaned) {
+    return "Hiba a(z) " + std::to_string(table) +
+           ". táblázatnál!\n\nA kép nevéből a weboldalra semmi sem maradna: '" + entry + "' ('" +
+           cleaned + "') a következő könyvhöz:\n'" + title +
+           "'\n\nKérlek, nevezd át a képet úgy, hogy betű vagy számjegy is legyen a nevében!";
+  };
+  try {
+    process_docx_table(docx, folder);
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(std::string(f.what()), failure(3, "!!!", "!!!.jpg", ".jpg"));
+  }
+  Extraction e = extract_books(docx, folder, true);
+  ASSERT_EQ(e.books.size(), 4u);
+  EXPECT_EQ(e.books[0].image, "Fraktur.jpg");
+  EXPECT_EQ(e.books[1].image, "fi.jpg");
+  EXPECT_EQ(e.problems, (std::vector<std::string>{failure(3, "!!!", "!!!.jpg", ".jpg"),
+                                                  failure(4, "???", "???.png", ".png")}));
+}
+
+// A description that mentions another book's ISBN before or after the book's own: the first
+// marker is read, as always, and the others are kept for the review to name.
+TEST_F(BookExtraction, LaterMarkersOfTheDescriptionAreKept) {
+  std::string docx = write_docx(dir_.file("ketto.docx"), {
+      {kHeading, {"", "A", "Téli mesék"},
+       {"Lásd még: Abigél ISBN: 9789634152156", "Az előző kiadás (ISBN: 963 11 1111 1) elfogyott.",
+        "ISBN: 978-963-07-9730-6"}},
+      {kHeading, {"", "B", "Őszi levelek"}, {"leírás", "ISBN: 9789630797306", ""}},
+  });
+  Extraction e = extract_books(docx, covers_, false);
+  ASSERT_EQ(e.books.size(), 2u);
+  EXPECT_EQ(e.books[0].isbn, "9789634152156");
+  EXPECT_EQ(e.books[0].description, "Lásd még: Abigél");
+  EXPECT_EQ(e.covers[0].later_isbns, (std::vector<std::string>{"9631111111", "9789630797306"}));
+  EXPECT_TRUE(e.covers[1].later_isbns.empty());
 }

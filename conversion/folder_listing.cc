@@ -59,6 +59,11 @@ bool path_exists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
+bool is_link_to_nothing(const std::string& path) {
+  struct stat st;
+  return !path.empty() && (::lstat(path.c_str(), &st) == 0 || errno == ELOOP);
+}
+
 FolderEntries list_cover_candidates(const std::string& path) {
   FolderEntries entries;
   for_each_entry(path, [&](int folder, const char* raw) {

@@ -8,6 +8,10 @@
 // does not, or when its state cannot be read.
 bool path_exists(const std::string& path);
 
+// True when `path` is a symbolic link that leads to no entry, or one of a loop of links: a path
+// that path_exists() finds missing although it is written correctly.
+bool is_link_to_nothing(const std::string& path);
+
 // A folder's entries but "." and "..", split by whether they can be a book's cover. `covers` holds
 // the regular files (a symbolic link counts as what it points to) whose names are picture names
 // (picture_name.h), `others` every other entry: sub-folders, hidden entries, documents, the import

@@ -100,13 +100,17 @@ TEST_F(Places, SymbolicLinkLoops) {
   ASSERT_EQ(inside.end, ChildEnd::kReturned) << inside;
   EXPECT_EQ(inside.message, std::string("1: ") + hostile::kBookCover);
 
-  // A folder path that loops cannot be looked at, so it counts as missing: no cover is found.
+  // A folder path that loops cannot be looked at, so it counts as missing: no cover is found, and
+  // the hint says why.
   fs::create_symlink("hurok", dir_.file("hurok"));
   for (std::string folder : {dir_.file("hurok"), dir_.file("hurok/borítók"), covers_ + "/hurok_a"}) {
     SCOPED_TRACE(folder);
     ChildOutcome looping = extract(folder);
     ASSERT_EQ(looping.end, ChildEnd::kFailed) << looping;
-    EXPECT_EQ(looping.message, kNoCover);
+    EXPECT_EQ(looping.message,
+              kNoCover +
+                  "\nTipp: a képek mappájának útja szimbolikus link, amely nem vezet létező "
+                  "mappához: " + folder);
   }
 }
 
@@ -153,7 +157,7 @@ TEST_F(Places, FailedRunLeavesAnEarlierOutputAlone) {
   std::string output = dir_.touch("import.xml", "az előző futás eredménye");
   ChildOutcome outcome = convert(output);  // no cover in the folder
   ASSERT_EQ(outcome.end, ChildEnd::kFailed) << outcome;
-  EXPECT_EQ(outcome.message, kNoCover);
+  EXPECT_EQ(outcome.message, kNoCover + "\nTipp: a képek mappája üres: " + covers_);
   EXPECT_EQ(read_file(output), "az előző futás eredménye");
 }
 

@@ -77,11 +77,9 @@ std::string chained_isbn(std::string_view text, std::string_view first, size_t c
   return valid.empty() ? whole_length : valid;
 }
 
-}  // namespace
-
-std::optional<IsbnMarker> find_isbn_marker(std::string_view text) {
+std::optional<IsbnMarker> find_isbn_marker_from(std::string_view text, size_t from) {
   static constexpr std::string_view kLiteral = "ISBN:";
-  for (size_t start = text.find(kLiteral); start != std::string_view::npos;
+  for (size_t start = text.find(kLiteral, from); start != std::string_view::npos;
        start = text.find(kLiteral, start + 1)) {
     size_t pos = start + kLiteral.size();
     size_t next = pos;
@@ -97,4 +95,19 @@ std::optional<IsbnMarker> find_isbn_marker(std::string_view text) {
     return IsbnMarker{start, std::string(first)};
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<IsbnMarker> find_isbn_marker(std::string_view text) {
+  return find_isbn_marker_from(text, 0);
+}
+
+std::vector<std::string> later_isbn_markers(std::string_view text, const IsbnMarker& first) {
+  std::vector<std::string> later;
+  for (std::optional<IsbnMarker> marker = find_isbn_marker_from(text, first.start + 1); marker;
+       marker = find_isbn_marker_from(text, marker->start + 1)) {
+    later.push_back(std::move(marker->digits));
+  }
+  return later;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The ISBN marker of a description row: "ISBN:" in exactly this case, then white space (possibly
 // none, line feeds included), then one or more decimal digits of any script, taken as far as they
@@ -28,5 +29,10 @@ struct IsbnMarker {
 };
 
 std::optional<IsbnMarker> find_isbn_marker(std::string_view text);
+
+// The ISBNs of the markers that stand behind `first` (the one find_isbn_marker found in `text`),
+// each read as that marker would be. A description that mentions another book's ISBN, or an
+// earlier edition's, holds more than one, and which is the book's own only a reader can tell.
+std::vector<std::string> later_isbn_markers(std::string_view text, const IsbnMarker& first);
 
 #endif  // PELKOR_CONVERSION_ISBN_MARKER_H_

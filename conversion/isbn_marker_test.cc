@@ -139,3 +139,33 @@ TEST(IsbnMarker, ReadsAMistypedIsbnWholeWhenNoChainIsValid) {
     EXPECT_FALSE(is_valid_isbn(marker->digits));
   }
 }
+
+// Every marker behind the first, each read as the first would be: the review names them.
+TEST(IsbnMarker, LaterMarkersAreReadLikeTheFirst) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* first;
+    std::vector<std::string> later;
+  } cases[] = {
+      {"one marker", "Leírás ISBN: 978-963-415-215-6", "9789634152156", {}},
+      {"a second, valid", "Lásd még: Abigél ISBN: 9789634152156 ISBN: 978-963-07-9730-6",
+       "9789634152156", {"9789630797306"}},
+      {"a second, mistyped", "ISBN: 9789634152156, ISBN: 978-963-07-9730-7", "9789634152156",
+       {"9789630797307"}},
+      {"a second in parentheses", "ISBN: 9789634152156 (előző kiadás: ISBN: 963 11 1111 1)",
+       "9789634152156", {"9631111111"}},
+      {"three", "ISBN: 12 ISBN:34 és ISBN: 0 8044 2957 X", "12", {"34", "080442957X"}},
+      {"a later one without digits is text", "ISBN: 9789634152156 ISBN: nincs", "9789634152156",
+       {}},
+      {"one written otherwise is none", "ISBN: 9789634152156 isbn: 9789630797306",
+       "9789634152156", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<IsbnMarker> marker = find_isbn_marker(c.text);
+    ASSERT_TRUE(marker.has_value());
+    EXPECT_EQ(marker->digits, c.first);
+    EXPECT_EQ(later_isbn_markers(c.text, *marker), c.later);
+  }
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "base/failure.h"
+#include "conversion/book_extraction.h"
 #include "conversion/conversion.h"
 #include "testing/office_copies.h"
 #include "testing/temp_dir.h"
@@ -31,6 +32,25 @@ TEST(OldFormatCatalogueTest, TheExampleSavedAsDocAndRtfGivesTheImportFileOfTheDo
   const std::string expected = convert(example.docx, covers, dir.file("docx.xml"));
   ASSERT_EQ(expected.rfind("<?xml", 0), 0u) << expected;
   for (const std::string& saved : {example.doc, example.rtf}) {
+    SCOPED_TRACE(saved);
+    EXPECT_EQ(convert(saved, covers, dir.file("o.xml")), expected);
+  }
+}
+
+// Hidden text is what Word and Writer do not show: the same catalogue gives the same import file,
+// without it, whichever program saved it in whichever format.
+TEST(OldFormatCatalogueTest, HiddenTextIsLeftOutWhicheverProgramSavedTheCatalogue) {
+  const HiddenTextCopies& hidden = old_format_documents().hidden;
+  const std::string covers = old_format_documents().built_covers;
+  TempDir dir;
+  Books books = process_docx_table(hidden.docx, covers);
+  ASSERT_EQ(books.size(), 1u);
+  EXPECT_EQ(books[0].title, "Tüskevár – ifjúsági regény");
+  EXPECT_EQ(books[0].manu, "Móra");
+  EXPECT_EQ(books[0].description, "Nyár a nádasban.");
+  EXPECT_EQ(books[0].isbn, "963114466X");
+  const std::string expected = convert(hidden.docx, covers, dir.file("docx.xml"));
+  for (const std::string& saved : {hidden.office_docx, hidden.odt, hidden.doc, hidden.rtf}) {
     SCOPED_TRACE(saved);
     EXPECT_EQ(convert(saved, covers, dir.file("o.xml")), expected);
   }

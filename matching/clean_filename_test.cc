@@ -15,7 +15,7 @@ TEST(CleanFilename, KeepsSafeStemCharactersAndTheExtensionAsItIs) {
       {"  szóközök  .png", "  szokozok  .png"},
       {"Őszi & téli!.gif", "Oszi  teli.gif"},
       {"Großvater.png", "Grovater.png"},
-      {"Ø.png", ".png"},
+      {"Ø.png", "O.png"},  // nothing would be left: written in Latin letters (below)
       {"a.b.c.jpg", "a.b.c.jpg"},
       {".hidden", ".hidden"},
       {"..jpg", "..jpg"},
@@ -53,4 +53,48 @@ TEST(CleanFilename, WritesNamesOfOtherScriptsInLatinLetters) {
       {"a malformed byte", "Кни\xFFга.jpg", "Kniga.jpg"},
   };
   for (const Case& c : cases) EXPECT_EQ(clean_filename_for_joomla(c.name), c.cleaned) << c.script;
+}
+
+// A stem whose cleaning would keep no letter or digit would go out as a hidden name (".jpg").
+// It is taken in compatibility form and written in Latin letters first; a stem that keeps a letter
+// is cleaned as it always was, its ligatures and circled letters dropped.
+TEST(CleanFilename, StemsThatWouldKeepNoLetterAreTakenInTheirPlainForm) {
+  struct Case {
+    const char* name;
+    const char* cleaned;
+  } cases[] = {
+      {"𝔉𝔯𝔞𝔨𝔱𝔲𝔯.jpg", "Fraktur.jpg"},
+      {"ﬁ.png", "fi.png"},
+      {"Ⓐ.jpg", "A.jpg"},
+      {"ＡＢＣ.jpg", "ABC.jpg"},
+      {"ﬁnom ﬂóra.jpg", "nom ora.jpg"},
+      {"Ⓐ körben.jpg", " korben.jpg"},
+      {"!!!.jpg", ".jpg"},
+      {"???.png", ".png"},
+      {"📚.jpg", ".jpg"},
+      {"_-_.jpg", "_-_.jpg"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(clean_filename_for_joomla(c.name), c.cleaned) << c.name;
+  EXPECT_TRUE(cleaned_name_keeps_letter_or_digit("𝔉𝔯𝔞𝔨𝔱𝔲𝔯.jpg", "Fraktur.jpg"));
+  EXPECT_TRUE(cleaned_name_keeps_letter_or_digit("7.jpg", "7.jpg"));
+  EXPECT_FALSE(cleaned_name_keeps_letter_or_digit("!!!.jpg", ".jpg"));
+  EXPECT_FALSE(cleaned_name_keeps_letter_or_digit("_-_ ..png", "_-_ ..png"));
+}
+
+// The transform writes blanks around signs that cleaning drops, and ICU 76 (Debian 13) around the
+// CJK Extension characters it cannot write in Latin, where ICU 72 (Debian 12) writes none. Only
+// those blanks are squeezed, so both releases give these names; the user's own blanks stay.
+TEST(CleanFilename, SqueezesTheBlanksTheTransformWrites) {
+  struct Case {
+    const char* what;
+    const char* name;
+    const char* cleaned;
+  } cases[] = {
+      {"brackets between Han words", "中「」文.jpg", "zhong wen.jpg"},
+      {"CJK Extension characters after a word", "Kínai 𮯰𮯱𮯲.jpg", "Kinai .jpg"},
+      {"CJK Extension characters before a word", "𮯰𮯱𮯲  Книга.jpg", "  Kniga.jpg"},
+      {"CJK Extension characters inside a Han word", "東京𮯰𮯱.jpg", "dong jing.jpg"},
+      {"the user's blanks, doubled and at the end", "Книга  2 .jpg", "Kniga  2 .jpg"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(clean_filename_for_joomla(c.name), c.cleaned) << c.what;
 }

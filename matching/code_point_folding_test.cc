@@ -69,9 +69,11 @@ TEST(CodePointFolding, TextsFoldAndCleanAsAWhole) {
     for (size_t n = random() % 12; n > 0; --n) text += stock[random() % stock.size()];
     std::string utf8 = u32_to_utf8(text);
     ASSERT_EQ(normalize(utf8), fold_whole(text)) << utf8;
-    // A name holding a Greek or Hangul letter is written in Latin letters before it is cleaned
+    // A name holding a Greek or Hangul letter is written in Latin letters before it is cleaned,
+    // and one whose cleaning keeps no letter or digit is taken in compatibility form
     // (clean_filename_test.cc).
-    if (std::none_of(text.begin(), text.end(), is_letter_of_other_script)) {
+    if (std::none_of(text.begin(), text.end(), is_letter_of_other_script) &&
+        keeps_letter_or_digit(clean_whole(text))) {
       ASSERT_EQ(clean_filename_for_joomla(utf8 + ".jpg"), clean_whole(text) + ".jpg") << utf8;
     }
   }

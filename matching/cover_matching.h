@@ -47,6 +47,16 @@ std::string find_best_image(std::string_view title, const std::vector<std::strin
 // The stem reduced to A-Z, a-z, 0-9, '-', '_', ' ' and '.', accents dropped, followed by the
 // extension unchanged. A stem that holds a letter of a script other than Latin is first written
 // in ASCII Latin letters (base/latin_transliteration.h): "Книга.jpg" gives "Kniga.jpg".
+// A stem that would keep no letter or digit so ("𝔉𝔯𝔞𝔨𝔱𝔲𝔯", "ﬁ", "Ø") is taken in compatibility
+// form (NFKC) and written in Latin letters first: "Fraktur", "fi", "O". One that keeps none even
+// so ("!!!", "📚") leaves little or nothing but the extension.
 std::string clean_filename_for_joomla(std::string_view filename);
+
+// Whether a cleaned stem holds an ASCII letter or digit. A name whose stem holds none goes out as
+// a hidden name (".jpg") or one no librarian would recognise.
+bool keeps_letter_or_digit(std::string_view cleaned_stem);
+
+// The same of `cleaned`, the cleaned name of `entry`. Split afresh, ".jpg" would be all stem.
+bool cleaned_name_keeps_letter_or_digit(std::string_view entry, std::string_view cleaned);
 
 #endif  // PELKOR_MATCHING_COVER_MATCHING_H_

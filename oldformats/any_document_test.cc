@@ -178,10 +178,11 @@ TEST_F(AnyDocumentTest, EveryEndOfLibreOfficeWithoutADocxIsTold) {
       {"exit 0\n",
        "A LibreOffice nem tudta átalakítani a dokumentumot: a fájl sérült, vagy nem érvényes Word "
        "97-2003 dokumentum."},
+      {"exit 1\n",
+       "A LibreOffice nem tudta átalakítani a dokumentumot: a fájl sérült, vagy nem érvényes Word "
+       "97-2003 dokumentum."},
       {"exit 81\n", "A LibreOffice hibával állt le (kilépési kód: 81), és nem alakította át a "
                     "dokumentumot."},
-      {"exit 1\n", "A LibreOffice hibával állt le (kilépési kód: 1), és nem alakította át a "
-                   "dokumentumot."},
       {"kill -SEGV $$\n", "A LibreOffice átalakítás közben váratlanul leállt (jelzés: 11)."},
       // An empty .docx is no conversion either, whatever the reader would make of it.
       {"mkdir -p docx && : > docx/dokumentum.docx\nexit 0\n",

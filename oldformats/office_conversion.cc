@@ -81,9 +81,10 @@ std::string convert_to_docx(const std::string& path, DocumentFormat format,
     case OfficeRun::End::kExited:
       break;
   }
-  // LibreOffice ends with 0 also when it could not load the document; any other status means
-  // that LibreOffice itself failed, whatever the document.
-  if (run.code != 0) {
+  // A document LibreOffice could not load ends it with 0 in Debian 12's LibreOffice 7.4 and with 1
+  // in newer ones (Debian 13); any other status means that LibreOffice itself failed, whatever the
+  // document.
+  if (run.code != 0 && !(run.code == 1 && !is_nonempty_file(output))) {
     throw document_failure(format, path,
                            "A LibreOffice hibával állt le (kilépési kód: " +
                                std::to_string(run.code) + "), és nem alakította át a dokumentumot.",

@@ -43,7 +43,8 @@ std::string outcome(const Read& read) {
 std::string outcome_with_zlib(const std::string& path) {
   return outcome([&](TableVisitor& visitor) {
     ZipPackage package(path);
-    WordTableParser tables(visitor, path);
+    WordStyles no_styles;
+    WordTableParser tables(visitor, path, no_styles);
     XmlStreamParser parser(tables, path, "word/document.xml");
     package.read(*package.find("word/document.xml"), "word/document.xml",
                  [&](const char* data, size_t size) { parser.feed(data, size, false); });

@@ -19,7 +19,18 @@ TEST(BookMarks, EachProblemAndDoubtIsMarkedProblemsFirst) {
   book.author = "Fekete István";
   book.title = "Vuk";
   book.isbn = "9789631197563";
+  book.image = "Vuk.jpg";
   const BookCover covered{1, CoverMatch{0, MatchKind::kStemInTitle, 0, 0}, "Vuk.jpg"};
+  const BookCover nameless{1, CoverMatch{0, MatchKind::kTitleInStem, 0, 0}, "!!!.jpg"};
+  Book shouting = book;
+  shouting.title = "!!!";
+  shouting.image = ".jpg";
+  CoverDoubts word_cut;
+  word_cut.word_cut = true;
+  CoverDoubts isbns;
+  isbns.later_isbns = {"9631111111"};
+  isbns.same_isbn_tables = {2, 5, 9};
+  isbns.same_isbn_count = 4;
   const BookCover bare{1, std::nullopt, ""};
   CoverDoubts one_other_fit;
   one_other_fit.other_fits = {"Vuk 2.jpg"};
@@ -42,6 +53,9 @@ TEST(BookMarks, EachProblemAndDoubtIsMarkedProblemsFirst) {
       {"one other picture fits", book, covered, one_other_fit, "other-fits"},
       {"shared", book, covered, shared, "shared"},
       {"empty title", untitled, covered, {}, "empty-title"},
+      {"a name that keeps nothing on the site", shouting, nameless, {}, "empty-name!"},
+      {"a name that cuts a word", book, covered, word_cut, "word-cut"},
+      {"two markers, and the ISBN of other books", book, covered, isbns, "later-isbns same-isbn"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,6 +69,11 @@ TEST(BookMarks, EachProblemAndDoubtIsMarkedProblemsFirst) {
   std::vector<BookMark> shared_marks = book_marks(book, covered, shared);
   ASSERT_EQ(shared_marks.size(), 1u);
   EXPECT_EQ(shared_marks[0].text, "közös kép: 1., 4. táblázat");
+  std::vector<BookMark> isbn_marks = book_marks(book, covered, isbns);
+  ASSERT_EQ(isbn_marks.size(), 2u);
+  EXPECT_EQ(isbn_marks[0].text, "a leírásban több ISBN: jelölés áll (9631111111)");
+  EXPECT_EQ(isbn_marks[1].text, "ugyanez az ISBN a(z) 2., 5., 9. és még 1 táblázatban is");
+  EXPECT_EQ(book_marks(book, covered, word_cut)[0].text, "a név egy szó közepén ér véget");
 }
 
 }  // namespace

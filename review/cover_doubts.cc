@@ -1,11 +1,13 @@
 #include "review/cover_doubts.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "base/utf8.h"
 #include "conversion/isbn_check.h"
 #include "matching/cover_matching.h"
+#include "matching/name_fit.h"
 #include "matching/written_form.h"
 
 namespace {
@@ -17,20 +19,44 @@ size_t character_count(std::string_view text) {
   return utf8_to_u32(text).size();
 }
 
-bool is_short_match(const Book& book, const BookCover& cover) {
+// The doubts of a containment match: a short contained side, a name that cuts a word. Both fold
+// the title and the stem, the costly part, which is done once for the two.
+void judge_containment(const Book& book, const BookCover& cover, CoverDoubts& doubts) {
   const CoverMatch& match = *cover.match;
-  if (match.kind == MatchKind::kRatio || match.kind == MatchKind::kIsbn) return false;
+  if (match.kind == MatchKind::kRatio || match.kind == MatchKind::kIsbn) return;
   std::string title = normalize(book.title);
   if (title.empty()) {
     std::string written_title = written_form(book.title);
-    if (written_title == written_form(split_stem_extension(cover.entry).stem)) return false;
-    return character_count(written_title) <= kShortMatchLength;
+    if (written_title == written_form(split_stem_extension(cover.entry).stem)) return;
+    doubts.short_match = character_count(written_title) <= kShortMatchLength;
+    return;
   }
   std::string stem = normalize(split_stem_extension(cover.entry).stem);
-  if (title == stem) return false;
+  if (title == stem) return;
   const std::string& contained = match.kind == MatchKind::kStemInTitle ? stem : title;
   // Folded texts hold only a-z, 0-9 and spaces: bytes are characters.
-  return contained.size() <= kShortMatchLength;
+  doubts.short_match = contained.size() <= kShortMatchLength;
+  doubts.word_cut = cuts_a_word(title, stem);
+}
+
+// Names, for each book whose whole ISBN another book has too, the tables of the others.
+void find_same_isbns(const Extraction& extraction, std::vector<CoverDoubts>& doubts) {
+  std::map<std::string, std::vector<size_t>> books_by_isbn;
+  for (size_t i = 0; i < extraction.books.size(); ++i) {
+    const std::string& isbn = extraction.books[i].isbn;
+    if (!isbn.empty() && is_valid_isbn(isbn)) books_by_isbn[isbn].push_back(i);
+  }
+  for (const auto& [isbn, books] : books_by_isbn) {
+    if (books.size() < 2) continue;
+    for (size_t i : books) {
+      doubts[i].same_isbn_count = books.size() - 1;
+      // Only the first few are named, so a row copied a thousand times costs no square.
+      for (size_t other : books) {
+        if (doubts[i].same_isbn_tables.size() == kDoubtNamesAtMost) break;
+        if (other != i) doubts[i].same_isbn_tables.push_back(extraction.covers[other].table_number);
+      }
+    }
+  }
 }
 
 // " és még N" for what a doubt counts but does not name.
@@ -39,6 +65,31 @@ std::string rest_counted(size_t count, size_t named) {
 }
 
 }  // namespace
+
+const char kWordCutDoubt[] = "a név egy szó közepén ér véget";
+
+std::string later_isbns_doubt(const CoverDoubts& doubts) {
+  std::string text = "a leírásban több ISBN: jelölés áll (";
+  size_t named = std::min(doubts.later_isbns.size(), kDoubtNamesAtMost);
+  for (size_t i = 0; i < named; ++i) text += (i > 0 ? ", " : "") + doubts.later_isbns[i];
+  return text + rest_counted(doubts.later_isbns.size(), named) + ")";
+}
+
+std::string same_isbn_doubt(const CoverDoubts& doubts) {
+  std::string text = "ugyanez az ISBN a(z) ";
+  for (size_t i = 0; i < doubts.same_isbn_tables.size(); ++i) {
+    text += (i > 0 ? ", " : "") + std::to_string(doubts.same_isbn_tables[i]) + ".";
+  }
+  return text + rest_counted(doubts.same_isbn_count, doubts.same_isbn_tables.size()) +
+         " táblázatban is";
+}
+
+std::vector<std::string> isbn_doubts(const CoverDoubts& doubts) {
+  std::vector<std::string> texts;
+  if (!doubts.later_isbns.empty()) texts.push_back(later_isbns_doubt(doubts));
+  if (doubts.same_isbn_count > 0) texts.push_back(same_isbn_doubt(doubts));
+  return texts;
+}
 
 bool is_low_ratio(const CoverMatch& match) {
   // 2·M / T < 0.6 in whole numbers, so that 0.6 exactly is not low.
@@ -81,9 +132,10 @@ std::vector<CoverDoubts> cover_doubts(const Extraction& extraction) {
     doubts[i].doubtful_isbn = is_doubtful_isbn(extraction.books[i].isbn);
     doubts[i].unread_table_rows = extraction.covers[i].unread_table_rows;
     const BookCover& cover = extraction.covers[i];
+    doubts[i].later_isbns = cover.later_isbns;
     if (!cover.match) continue;
     doubts[i].low_ratio = is_low_ratio(*cover.match);
-    doubts[i].short_match = is_short_match(extraction.books[i], cover);
+    judge_containment(extraction.books[i], cover, doubts[i]);
     for (size_t other : cover.match->other_fits)
       doubts[i].other_fits.push_back(extraction.file_list[other]);
     doubts[i].other_fit_count = cover.match->other_fit_count;
@@ -103,5 +155,6 @@ std::vector<CoverDoubts> cover_doubts(const Extraction& extraction) {
     group->push_back(extraction.covers[i].table_number);
     doubts[i].shared_with = group;
   }
+  find_same_isbns(extraction, doubts);
   return doubts;
 }

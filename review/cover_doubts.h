@@ -18,6 +18,9 @@ struct CoverDoubts {
   // characters or fewer, and the two folded texts differ: "a.jpg" is in almost every title. For a
   // title that folds to nothing, found as written, the same holds of the written forms.
   bool short_match = false;
+  // A containment match whose contained name begins or ends inside a word of the other ("A kis
+  // herceg.jpg" for "A kis hercegnő"): a shorter title's picture, most likely (name_fit.h).
+  bool word_cut = false;
   // Table numbers of every book that got the same entry, this one included, ascending. One list
   // for the whole group, which each of its books refers to: a picture shared by k books costs k
   // numbers, not k². The list is whole, for a view that shows a book's doubts in full; the text
@@ -30,6 +33,14 @@ struct CoverDoubts {
   // The rows of the book's table when rows after the description row hold text (books merged
   // into one table): only the first book of them is read. 0 otherwise.
   size_t unread_table_rows = 0;
+  // The ISBNs of the description row's later markers (BookCover::later_isbns): a doubt about
+  // the book's data, as the two below.
+  std::vector<std::string> later_isbns;
+  // The tables of the other books of the run with the same whole ISBN (a copied row, a mistyped
+  // one), the first kDoubtNamesAtMost of them, and how many there are. A doubtful ISBN is not
+  // compared.
+  std::vector<size_t> same_isbn_tables;
+  size_t same_isbn_count = 0;
 
   // Other pictures that passed the containment test too, none of them named exactly as the title:
   // the entries as listed (the first few) and how many there were. The listing order chose.
@@ -37,7 +48,7 @@ struct CoverDoubts {
   size_t other_fit_count = 0;
 
   bool weak() const {
-    return low_ratio || short_match || shares_cover() || other_fit_count > 0;
+    return low_ratio || short_match || word_cut || shares_cover() || other_fit_count > 0;
   }
   bool shares_cover() const { return shared_with != nullptr; }
 };
@@ -46,6 +57,18 @@ struct CoverDoubts {
 // short however many books share a picture or fit a title: as many as the matcher names of the
 // other fits.
 inline constexpr size_t kDoubtNamesAtMost = kOtherFitsNamed;
+
+// "a leírásban több ISBN: jelölés áll (963111111, 9789634152156)", naming the first few.
+std::string later_isbns_doubt(const CoverDoubts& doubts);
+
+// "ugyanez az ISBN a(z) 3., 7. táblázatban is", with " és még N" when not all are named.
+std::string same_isbn_doubt(const CoverDoubts& doubts);
+
+// The texts of the ISBN doubts of a book, later_isbns_doubt and same_isbn_doubt, those it has.
+std::vector<std::string> isbn_doubts(const CoverDoubts& doubts);
+
+// "a név egy szó közepén ér véget"
+extern const char kWordCutDoubt[];
 
 bool is_low_ratio(const CoverMatch& match);
 

@@ -132,3 +132,72 @@ TEST(CoverDoubts, OtherFitsAreNamedAndTheRestCounted) {
 }
 
 }  // namespace
+
+namespace {
+
+// A containment match whose contained name stops inside a word of the other is a shorter title's
+// picture as often as the book's own.
+TEST(CoverDoubts, ANameThatEndsInsideAWordIsWeak) {
+  struct Case {
+    const char* name;
+    Matched book;
+    bool word_cut;
+  } cases[] = {
+      {"a shorter title's name",
+       {"A kis hercegnő", "A kis herceg.jpg", {0, MatchKind::kStemInTitle, 0, 0}}, true},
+      {"a name that ends inside the title's first word",
+       {"Vukovári napló", "Vukovár.jpg", {0, MatchKind::kStemInTitle, 0, 0}}, true},
+      {"the title inside a longer name", {"Vuk", "Vukovár.jpg", {0, MatchKind::kTitleInStem, 0, 0}},
+       true},
+      {"a name that begins inside a word", {"Hercegnő", "nő.jpg", {0, MatchKind::kStemInTitle, 0, 0}},
+       true},
+      {"whole words of the title",
+       {"Egri csillagok (2. kiadás)", "Egri csillagok.jpg", {0, MatchKind::kStemInTitle, 0, 0}},
+       false},
+      {"the title as whole words of the name",
+       {"Az ajtó", "Az ajtó - Szabó Magda.jpg", {0, MatchKind::kTitleInStem, 0, 0}}, false},
+      {"the title itself", {"Az ajtó", "AZ AJTÓ.png", {0, MatchKind::kStemInTitle, 0, 0}}, false},
+      {"a later occurrence on whole words",
+       {"Herceg és a herceg", "herceg.jpg", {0, MatchKind::kStemInTitle, 0, 0}}, false},
+      {"a ratio", {"Az aranyember", "Az arany ember.jpg", {0, MatchKind::kRatio, 26, 27}}, false},
+      {"a title found as written", {"Книга", "Книгата.jpg", {0, MatchKind::kTitleInStem, 0, 0}},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<CoverDoubts> doubts = cover_doubts(extraction_of({c.book}));
+    EXPECT_EQ(doubts[0].word_cut, c.word_cut);
+    EXPECT_EQ(doubts[0].weak(), c.word_cut);
+  }
+}
+
+// A copied row gives two books one ISBN; each names the others' tables, the first few of them.
+TEST(CoverDoubts, BooksOfOneIsbnNameEachOther) {
+  const CoverMatch covered{0, MatchKind::kStemInTitle, 0, 0};
+  std::vector<Matched> books(7, {"Az ajtó", "Az ajtó.png", covered});
+  for (size_t i = 0; i < books.size(); ++i) books[i].match.index = i;  // pictures of their own
+  Extraction e = extraction_of(books);
+  const char* isbns[] = {"9789634152156", "9789630797306", "9789634152156", "978",
+                         "978",           "9789634152156", "9789634152156"};
+  for (size_t i = 0; i < e.books.size(); ++i) e.books[i].isbn = isbns[i];
+  e.books[6].title = "Abigél";
+  e.covers[6].match.reset();  // a book without a cover is compared too
+  std::vector<CoverDoubts> doubts = cover_doubts(e);
+  EXPECT_EQ(same_isbn_doubt(doubts[0]), "ugyanez az ISBN a(z) 3., 6., 7. táblázatban is");
+  EXPECT_EQ(same_isbn_doubt(doubts[6]), "ugyanez az ISBN a(z) 1., 3., 6. táblázatban is");
+  EXPECT_EQ(doubts[0].same_isbn_count, 3u);
+  EXPECT_EQ(doubts[1].same_isbn_count, 0u);
+  EXPECT_EQ(doubts[3].same_isbn_count, 0u) << "doubtful ISBNs are not compared";
+  EXPECT_FALSE(doubts[0].weak()) << "a doubt about the data, not the cover";
+
+  CoverDoubts many;
+  many.same_isbn_tables = {2, 3, 4};
+  many.same_isbn_count = 12;
+  EXPECT_EQ(same_isbn_doubt(many), "ugyanez az ISBN a(z) 2., 3., 4. és még 9 táblázatban is");
+  CoverDoubts markers;
+  markers.later_isbns = {"9631111111", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"};
+  EXPECT_EQ(later_isbns_doubt(markers),
+            "a leírásban több ISBN: jelölés áll (9631111111, 1, 2, 3, 4, 5, 6, 7, 8, 9 és még 2)");
+}
+
+}  // namespace

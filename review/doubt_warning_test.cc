@@ -74,4 +74,17 @@ TEST(DoubtWarning, EveryKindOfDoubtIsCountedUnderItsOwnWords) {
             "kép is illik, 5 táblázat háromnál több sorral – nézd át az „Ellenőrzés” ablakban!");
 }
 
+// The ISBN doubts are counted each on its own, and a name that cuts a word with the weak matches.
+TEST(DoubtWarning, CountsTheIsbnDoubtsAndSaysWhenNoTableGaveABook) {
+  Extraction two = one_book("Édes Anna", "Édes Anna.jpg", {0, MatchKind::kStemInTitle, 0, 0});
+  two.books.push_back(two.books[0]);
+  two.books[1].title = "A kis hercegnő";
+  two.covers.push_back({2, CoverMatch{1, MatchKind::kStemInTitle, 0, 0}, "A kis herceg.jpg"});
+  two.covers[0].later_isbns = {"9631111111"};
+  EXPECT_EQ(doubt_warning(two),
+            "Figyelem: 1 könyv leírásában több ISBN, 2 könyv közös ISBN-nel, 1 gyenge képtalálat "
+            "– nézd át az „Ellenőrzés” ablakban!");
+  EXPECT_EQ(doubt_warning(Extraction{}), "Figyelem: a dokumentumban nincs könyvet leíró táblázat.");
+}
+
 }  // namespace

@@ -104,12 +104,15 @@ class ReportBuilder {
     summary_row("count-doubtful-isbn", "weak", "Kétes ISBN", counts.doubtful_isbn);
     out_ +=
         "</table>\n<p class=\"legend\">A sárga sorok borítója gyenge egyezésből jött: "
-        "0,6 alatti hasonlóság, legfeljebb három betűs egyezés, több könyv ugyanazt a "
+        "0,6 alatti hasonlóság, legfeljebb három betűs egyezés, egy szó közepén véget érő név, "
+        "több könyv ugyanazt a "
         "képet kapta, vagy több kép is illik a címre, és egyik neve sem pontosan a cím. "
         "Ezeket érdemes szemmel megnézni. Sárga az a sor is, amelynek a táblázatában a "
         "harmadik sor alatt is van szöveg: a program csak az első három sort olvassa. A piros "
         "sorokból hiányzik a borítókép vagy az ISBN. A kétes ISBN nem érvényes ISBN-10 vagy "
-        "ISBN-13: túl rövid, vagy rossz az ellenőrző jegye.</p>\n";
+        "ISBN-13: túl rövid, vagy rossz az ellenőrző jegye. Sárga az a sor is, amelynek a "
+        "leírásában több ISBN: jelölés áll, vagy amelynek az ISBN-je egy másik könyvé is: a "
+        "program az első jelölés számát veszi.</p>\n";
   }
 
   void problems() {
@@ -156,7 +159,8 @@ class ReportBuilder {
     const BookCover& cover = extraction_.covers[i];
     const CoverDoubts& doubts = doubts_[i];
     std::string row_class = "book";
-    if (doubts.weak() || doubts.unread_table_rows > 0) row_class += " weak";
+    if (doubts.weak() || doubts.unread_table_rows > 0 || !isbn_doubts(doubts).empty())
+      row_class += " weak";
     if (has_problem(i)) row_class += " missing";
     std::string table = std::to_string(cover.table_number);
     out_ += "<tr class=\"" + row_class + "\" id=\"table-" + table + "\">\n<td class=\"thumb\">";

@@ -32,7 +32,7 @@ table { border-collapse: collapse; }
 tr.weak { background: #fff3c4; }
 tr.missing { background: #fde2e2; }
 .mark { display: inline-block; margin: .15em .2em .15em 0; padding: .15em .6em; border-radius: .8em; font-size: .85em; font-weight: bold; color: #fff; background: #b45309; }
-.mark.no-cover, .mark.no-isbn { background: #b91c1c; }
+.mark.no-cover, .mark.no-isbn, .mark.empty-name { background: #b91c1c; }
 .unmatched-list { list-style: none; padding: 0; }
 .unmatched-list li { display: inline-block; width: 140px; margin: 0 .8em .8em 0; vertical-align: top; }
 .unmatched-list img { max-width: 120px; max-height: 170px; border: 1px solid #9aa5b1; }

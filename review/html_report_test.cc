@@ -42,6 +42,7 @@ TEST(HtmlReport, CountsIsbnNamedCoversAndShowsUnreadTablesAndHints) {
   book.image = "9789631197563.jpg";
   e.books = {book, book};
   e.books[1].image = "Vuk.jpg";
+  e.books[1].isbn = "9789634152156";  // one ISBN for both would make both yellow
   e.covers.push_back({1, CoverMatch{0, MatchKind::kIsbn, 0, 0}, "9789631197563.jpg"});
   e.covers.push_back({2, CoverMatch{1, MatchKind::kStemInTitle, 0, 0}, "Vuk.jpg"});
   e.covers[1].unread_table_rows = 5;

@@ -8,6 +8,7 @@
 
 #include "base/failure.h"
 #include "base/file_error.h"
+#include "matching/cover_matching.h"
 #include "review/cover_copies.h"
 
 namespace {
@@ -42,6 +43,12 @@ void visit_named_covers(const Extraction& extraction, const std::string& image_f
     const std::string& name = extraction.books[i].image;
     if (!can_be_file_name(name)) {
       refusal("'" + entry + "': a tisztított neve ('" + name + "') nem lehet fájlnév.");
+      continue;
+    }
+    // A check goes on past such a book; its copy or upload must not make a hidden file.
+    if (!cleaned_name_keeps_letter_or_digit(entry, name)) {
+      refusal("'" + entry + "': a tisztított nevében ('" + name +
+              "') nincs betű vagy számjegy, a weboldalon rejtett fájl lenne.");
       continue;
     }
     std::string source = join_path(image_folder, entry);

@@ -25,7 +25,8 @@ struct NamedCover {
 // through a hard link) adds nothing. Every refusal goes to `refusal` as one line naming the name
 // or entry: two different pictures for one cleaned name, a matched entry that is not a readable
 // regular file, a cleaned name that cannot be a file name (empty, "." or "..", or holding a slash,
-// a backslash or a control character). A line may come more than once.
+// a backslash or a control character), one whose stem keeps no letter or digit (".jpg", a hidden
+// file on the site). A line may come more than once.
 void visit_named_covers(const Extraction& extraction, const std::string& image_folder,
                         const std::function<void(const NamedCover&)>& cover,
                         const std::function<void(const std::string&)>& refusal);

@@ -11,6 +11,7 @@ namespace {
 TEST(NamedCoversTest, NamesThatCouldLeaveTheFolderAreRefused) {
   TempDir dir;
   dir.touch("képek/a.jpg", "a");
+  dir.touch("képek/!!!.jpg", "b");
   Extraction e;
   for (const char* name : {"../a.jpg", "al/a.jpg", "a\\b.jpg", "a.jpg\r\nDELE x.jpg", "..",
                            "jó.jpg"}) {
@@ -20,6 +21,10 @@ TEST(NamedCoversTest, NamesThatCouldLeaveTheFolderAreRefused) {
     e.books.push_back(book);
     e.covers.push_back({e.books.size(), CoverMatch{0, MatchKind::kStemInTitle, 0, 0}, "a.jpg"});
   }
+  // A check goes on past a picture whose name keeps nothing on the site; its copy may not.
+  e.books.push_back(e.books[0]);
+  e.books.back().image = ".jpg";
+  e.covers.push_back({e.books.size(), CoverMatch{1, MatchKind::kTitleInStem, 0, 0}, "!!!.jpg"});
   try {
     named_covers(e, dir.file("képek"), "Fejléc:", "Vége.");
     FAIL() << "taken";
@@ -31,6 +36,8 @@ TEST(NamedCoversTest, NamesThatCouldLeaveTheFolderAreRefused) {
               "'a.jpg': a tisztított neve ('a\\b.jpg') nem lehet fájlnév.\n"
               "'a.jpg': a tisztított neve ('a.jpg\r\nDELE x.jpg') nem lehet fájlnév.\n"
               "'a.jpg': a tisztított neve ('..') nem lehet fájlnév.\n"
+              "'!!!.jpg': a tisztított nevében ('.jpg') nincs betű vagy számjegy, a weboldalon "
+              "rejtett fájl lenne.\n"
               "\nVége.");
   }
 }

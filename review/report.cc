@@ -57,6 +57,7 @@ std::string report_text(const Extraction& extraction) {
     out += '\t';
     if (cover.match) {
       out += match_description(*cover.match);
+      if (doubts[i].word_cut) out += std::string(" (") + kWordCutDoubt + ")";
       if (doubts[i].other_fit_count > 0) {
         out += " (";
         append_field(out, other_fits_doubt(doubts[i]));
@@ -69,6 +70,11 @@ std::string report_text(const Extraction& extraction) {
     out += '\t';
     append_field(out, book.isbn);
     if (is_doubtful_isbn(book.isbn)) out += kDoubtfulIsbnNote;
+    for (const std::string& doubt : isbn_doubts(doubts[i])) {
+      out += " (";
+      append_field(out, doubt);
+      out += ")";
+    }
     out += '\n';
   }
   return out;

@@ -54,4 +54,21 @@ TEST(ReportText, OneLinePerBookUnderTheHeader) {
             "9789631197563\n");
 }
 
+// The doubts of a book's data follow its ISBN; a name that cuts a word follows how it matched.
+TEST(ReportText, NamesTheIsbnDoubtsAndANameThatCutsAWord) {
+  Extraction e;
+  e.books = {book("A kis hercegnő", "A kis herceg.jpg", "9789634152156"),
+             book("Abigél", "Abigel.jpg", "9789634152156")};
+  e.file_list = {"A kis herceg.jpg", "Abigél.jpg"};
+  e.covers = {{2, CoverMatch{0, MatchKind::kStemInTitle, 0, 0}, "A kis herceg.jpg"},
+              {5, CoverMatch{1, MatchKind::kStemInTitle, 0, 0}, "Abigél.jpg"}};
+  e.covers[1].later_isbns = {"9631111111"};
+  EXPECT_EQ(report_text(e),
+            "táblázat\tcím\tkép\ttisztított név\tegyezés\tISBN\n"
+            "2\tA kis hercegnő\tA kis herceg.jpg\tA kis herceg.jpg\tfájlnév a címben (a név egy szó "
+            "közepén ér véget)\t9789634152156 (ugyanez az ISBN a(z) 5. táblázatban is)\n"
+            "5\tAbigél\tAbigél.jpg\tAbigel.jpg\tfájlnév a címben\t9789634152156 (a leírásban több "
+            "ISBN: jelölés áll (9631111111)) (ugyanez az ISBN a(z) 2. táblázatban is)\n");
+}
+
 }  // namespace

@@ -51,9 +51,11 @@ shoot() {  # shoot OUTPUT [extra chromium options...]
   profile=$(mktemp -d -p "$work")
   local url
   url="file://$(percent_encode_path "$page")"
+  # Headless Chromium shoots only the window: it must be taller than the page of twelve books
+  # (some 2,900 pixels), or the last cover falls below it.
   timeout 120 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
     --disable-background-networking --disable-component-update --disable-sync \
-    --user-data-dir="$profile" --hide-scrollbars --window-size=1280,2600 \
+    --user-data-dir="$profile" --hide-scrollbars --window-size=1280,4000 \
     --virtual-time-budget=5000 --screenshot="$out" "$@" "$url" >/dev/null 2>&1
   [[ -s $out ]] || { echo "browser check: chromium made no screenshot" >&2; exit 1; }
 }

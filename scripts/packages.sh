@@ -18,9 +18,10 @@ PELKOR_BUILD_PACKAGES=(
 PELKOR_TEST_PACKAGES=(xvfb xauth zlib1g-dev strace libreoffice-writer-nogui
                       openssh-server openssh-client vsftpd openssl)
 
-# Packages that the benchmarks need on top: Google Benchmark, and for bench/end_to_end.sh GNU time
-# and unzip, the yardstick.
-PELKOR_BENCH_PACKAGES=(libbenchmark-dev time unzip)
+# Packages that the benchmarks need on top: Google Benchmark, for bench/end_to_end.sh GNU time
+# and unzip, the yardstick, and for bench/upload_speed.sh the clients the upload is timed beside
+# (it also starts the test packages' servers).
+PELKOR_BENCH_PACKAGES=(libbenchmark-dev time unzip lftp rclone)
 
 # Packages that ./package needs on top: dpkg-shlibdeps and dpkg-buildflags (dpkg-dev), and file,
 # with which CPack finds the programs to give to dpkg-shlibdeps.
@@ -29,8 +30,12 @@ PELKOR_PACKAGE_PACKAGES=(dpkg-dev file)
 # entry and its AppStream data, and bash-completion, under which its completion is tried.
 PELKOR_PACKAGE_TEST_PACKAGES=(lintian desktop-file-utils appstream bash-completion)
 
-# Packages that ./fuzz needs on top: clang with its libFuzzer and sanitizer runtimes.
-PELKOR_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# Packages that scripts/release_check.sh needs on top: debootstrap, which makes the fresh system.
+PELKOR_RELEASE_CHECK_PACKAGES=(debootstrap)
+
+# Packages that ./fuzz needs on top: clang with its libFuzzer and sanitizer runtimes (of the
+# release's default clang: 14 on Debian 12, 19 on Debian 13).
+PELKOR_FUZZ_PACKAGES=(clang libclang-rt-dev)
 
 ensure_packages() {
   local missing=() pkg

@@ -8,15 +8,18 @@
 
 namespace {
 
-const char kContentTypes[] =
+const char kContentTypesStart[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
     "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
     "<Default Extension=\"rels\" "
     "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
     "<Override PartName=\"/word/document.xml\" ContentType=\"application/"
-    "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-    "</Types>";
+    "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>";
+const char kStylesContentType[] =
+    "<Override PartName=\"/word/styles.xml\" ContentType=\"application/"
+    "vnd.openxmlformats-officedocument.wordprocessingml.styles+xml\"/>";
+const char kContentTypesEnd[] = "</Types>";
 
 std::string escape_text(const std::string& text) {
   std::string out;
@@ -130,10 +133,21 @@ std::string package_rels(const std::string& target, const std::string& type) {
 
 DocxPackage DocxPackage::with_body(const std::string& body_xml) {
   DocxPackage package;
-  package.add("[Content_Types].xml", kContentTypes);
+  package.add("[Content_Types].xml", std::string(kContentTypesStart) + kContentTypesEnd);
   package.add("_rels/.rels", package_rels("word/document.xml"));
   package.add("word/document.xml", document_xml(body_xml));
   return package;
+}
+
+DocxPackage& DocxPackage::with_styles(const std::string& styles_content) {
+  add("[Content_Types].xml",
+      std::string(kContentTypesStart) + kStylesContentType + kContentTypesEnd);
+  add("word/_rels/document.xml.rels",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+      "relationships/styles\" Target=\"styles.xml\"/></Relationships>");
+  return add("word/styles.xml", styles_xml(styles_content));
 }
 
 DocxPackage& DocxPackage::add(const std::string& name, const std::string& content) {
@@ -205,6 +219,12 @@ std::string write_docx(const std::string& path, const std::vector<TableTexts>& t
   std::string body;
   for (const TableTexts& table : tables) body += table_xml(table) + "<w:p/>";
   return write_docx_with_body(path, body);
+}
+
+std::string styles_xml(const std::string& styles) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<w:styles xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" +
+         styles + "</w:styles>";
 }
 
 std::string write_docx_with_body(const std::string& path, const std::string& body_xml) {

@@ -41,6 +41,10 @@ class DocxPackage {
   // [Content_Types].xml, _rels/.rels pointing at word/document.xml, and that part with `body_xml`.
   static DocxPackage with_body(const std::string& body_xml);
 
+  // Adds word/styles.xml around `styles` (w:style and w:docDefaults elements), with the main
+  // part's relationship to it and its content type, as Word writes them.
+  DocxPackage& with_styles(const std::string& styles);
+
   // Adds or replaces a part; the content is stored as given (raw bytes).
   DocxPackage& add(const std::string& name, const std::string& content);
   DocxPackage& remove(const std::string& name);
@@ -64,6 +68,9 @@ std::string package_rels(const std::string& target,
                          const std::string& type =
                              "http://schemas.openxmlformats.org/officeDocument/2006/"
                              "relationships/officeDocument");
+
+// A whole word/styles.xml around `styles`.
+std::string styles_xml(const std::string& styles);
 
 std::string write_docx(const std::string& path, const std::vector<TableTexts>& tables);
 std::string write_docx_with_body(const std::string& path, const std::string& body_xml);

@@ -26,9 +26,13 @@ FtpsServer::FtpsServer(const std::string& folder, const FtpsServerOptions& optio
     : folder_(folder), tls_(options.tls) {
   std::filesystem::create_directories(site_root() + "/components/com_booklibrary");
   std::filesystem::create_directories(folder_ + "/empty");
-  run_helper({kOpenssl, "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-              "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
-              folder_ + "/server.key", "-out", ca_file()});
+  if (options.expired_certificate) {
+    make_expired_certificate();
+  } else {
+    run_helper({kOpenssl, "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                folder_ + "/server.key", "-out", ca_file()});
+  }
   TestAccount account = write_test_account(folder_, home());
   write_file(folder_ + "/ftpusers", "");
 
@@ -48,7 +52,8 @@ FtpsServer::FtpsServer(const std::string& folder, const FtpsServerOptions& optio
         "listen_port=" + std::to_string(port_) + "\n"
         "background=NO\nanonymous_enable=NO\nlocal_enable=YES\n"
         "write_enable=" + (options.read_only ? "NO" : "YES") + "\n"
-        "local_umask=022\nchroot_local_user=YES\nallow_writeable_chroot=YES\n"
+        "local_umask=" + options.umask + "\nfile_open_mode=0666\n"
+        "chroot_local_user=YES\nallow_writeable_chroot=YES\n"
         "secure_chroot_dir=" + folder_ + "/empty\n"
         "seccomp_sandbox=NO\ndelay_failed_login=0\n"
         "vsftpd_log_file=" + folder_ + "/vsftpd.log\nlog_ftp_protocol=YES\n"
@@ -72,6 +77,25 @@ FtpsServer::FtpsServer(const std::string& folder, const FtpsServerOptions& optio
 }
 
 FtpsServer::~FtpsServer() = default;
+
+// `openssl req` makes no certificate that ended in the past; `openssl ca` takes any dates.
+void FtpsServer::make_expired_certificate() {
+  std::string ca = folder_ + "/ca";
+  std::filesystem::create_directories(ca);
+  write_file(ca + "/index.txt", "");
+  write_file(ca + "/serial", "01\n");
+  write_file(ca + "/ca.cnf",
+             "[ca]\ndefault_ca = d\n[d]\ndatabase = " + ca + "/index.txt\nnew_certs_dir = " + ca +
+                 "\nserial = " + ca + "/serial\ndefault_md = sha256\npolicy = p\n"
+                 "[p]\ncommonName = supplied\n"
+                 "[ext]\nsubjectAltName = IP:127.0.0.1\nbasicConstraints = critical,CA:TRUE\n");
+  run_helper({kOpenssl, "req", "-new", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1",
+              "-keyout", folder_ + "/server.key", "-out", ca + "/request.csr"});
+  run_helper({kOpenssl, "ca", "-batch", "-config", ca + "/ca.cnf", "-selfsign", "-keyfile",
+              folder_ + "/server.key", "-in", ca + "/request.csr", "-out", ca_file(),
+              "-startdate", "20200101000000Z", "-enddate", "20200102000000Z", "-extensions",
+              "ext", "-notext"});
+}
 
 std::string FtpsServer::address() const {
   return std::string(tls_ ? "ftps" : "ftp") + "://" + kTestUser + "@127.0.0.1:" +

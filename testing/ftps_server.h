@@ -14,6 +14,8 @@ struct FtpsServerOptions {
   bool tls = true;          // false: plain FTP only
   bool read_only = false;   // every change is refused
   size_t covers_disk = 0;   // bytes of a small file system lying over the covers folder
+  std::string umask = "022";  // of the files and folders the server makes
+  bool expired_certificate = false;  // valid for a day of 2020 only
 };
 
 class FtpsServer {
@@ -33,10 +35,13 @@ class FtpsServer {
   std::string address() const;
 
   void kill_sessions() { process_->kill_sessions(); }
+  void pause_sessions() { process_->pause_sessions(); }
   // The server's output and its protocol log.
   std::string log() const;
 
  private:
+  void make_expired_certificate();
+
   std::string folder_;
   bool tls_;
   int port_ = 0;

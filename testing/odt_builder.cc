@@ -93,17 +93,19 @@ std::string odt_table_xml(const TableTexts& table) {
   return out + "</table:table>";
 }
 
-std::string odt_content_xml(const std::string& body_xml) {
+std::string odt_content_xml(const std::string& body_xml, const std::string& automatic_styles) {
   return std::string(kDeclaration) + "<office:document-content " + kNamespaces +
-         "><office:automatic-styles/><office:body><office:text>" + body_xml +
+         "><office:automatic-styles>" + automatic_styles +
+         "</office:automatic-styles><office:body><office:text>" + body_xml +
          "</office:text></office:body></office:document-content>";
 }
 
-std::string fodt_xml(const std::string& body_xml, const std::string& media_type) {
+std::string fodt_xml(const std::string& body_xml, const std::string& media_type,
+                     const OdtStyles& styles) {
   return std::string(kDeclaration) + "<office:document " + kNamespaces + " office:mimetype=\"" +
-         media_type +
-         "\"><office:styles/><office:master-styles/><office:body><office:text>" + body_xml +
-         "</office:text></office:body></office:document>";
+         media_type + "\"><office:styles>" + styles.common + "</office:styles><office:automatic-styles>" +
+         styles.automatic + "</office:automatic-styles><office:master-styles/><office:body>"
+         "<office:text>" + body_xml + "</office:text></office:body></office:document>";
 }
 
 std::string odt_manifest(const std::string& media_type, bool encrypted) {
@@ -123,13 +125,15 @@ std::string odt_manifest(const std::string& media_type, bool encrypted) {
          "</manifest:manifest>";
 }
 
-OdtPackage OdtPackage::with_body(const std::string& body_xml, const std::string& media_type) {
+OdtPackage OdtPackage::with_body(const std::string& body_xml, const std::string& media_type,
+                                 const OdtStyles& styles) {
   OdtPackage package;
   package.add("mimetype", media_type);
   package.add("META-INF/manifest.xml", odt_manifest(media_type));
-  package.add("content.xml", odt_content_xml(body_xml));
+  package.add("content.xml", odt_content_xml(body_xml, styles.automatic));
   package.add("styles.xml", std::string(kDeclaration) + "<office:document-styles " + kNamespaces +
-                                "><office:styles/></office:document-styles>");
+                                "><office:styles>" + styles.common +
+                                "</office:styles></office:document-styles>");
   return package;
 }
 

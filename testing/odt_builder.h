@@ -29,11 +29,19 @@ std::string odt_text_cell_xml(const std::string& text, const std::string& attrib
 std::string odt_row_xml(const std::string& cells, const std::string& attributes = "");
 std::string odt_raw_table_xml(const std::string& rows);
 
+// style:style elements: the common ones (office:styles, in styles.xml of a package) and the
+// automatic ones (office:automatic-styles, in content.xml).
+struct OdtStyles {
+  std::string common;
+  std::string automatic;
+};
+
 // A whole content.xml around `body_xml`.
-std::string odt_content_xml(const std::string& body_xml);
+std::string odt_content_xml(const std::string& body_xml, const std::string& automatic_styles = "");
 // A whole flat document around `body_xml`, its office:mimetype `media_type`.
 std::string fodt_xml(const std::string& body_xml,
-                     const std::string& media_type = "application/vnd.oasis.opendocument.text");
+                     const std::string& media_type = "application/vnd.oasis.opendocument.text",
+                     const OdtStyles& styles = {});
 
 // The entries of a package by name; mimetype first and stored, as OpenDocument wants it.
 class OdtPackage {
@@ -41,7 +49,8 @@ class OdtPackage {
   // mimetype, META-INF/manifest.xml, content.xml with `body_xml`, and a small styles.xml.
   static OdtPackage with_body(const std::string& body_xml,
                               const std::string& media_type =
-                                  "application/vnd.oasis.opendocument.text");
+                                  "application/vnd.oasis.opendocument.text",
+                              const OdtStyles& styles = {});
 
   OdtPackage& add(const std::string& name, const std::string& content);
   OdtPackage& remove(const std::string& name);

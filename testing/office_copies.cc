@@ -41,6 +41,53 @@ const std::vector<TableTexts> kBuiltTables = {
      {"Regény a török időkből.", "", "ISBN: 963 11 4466 X", "", ""}},
 };
 
+// One book whose cells hold text formatted hidden in every way Word offers: directly, through a
+// character style and the style it is based on, switched off again, and a paragraph of a hidden
+// paragraph style; the description hides another book's ISBN.
+const char kHiddenStyles[] =
+    "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/>"
+    "</w:style>"
+    "<w:style w:type=\"character\" w:styleId=\"Rejtett\"><w:name w:val=\"Rejtett\"/><w:rPr>"
+    "<w:vanish/></w:rPr></w:style>"
+    "<w:style w:type=\"character\" w:styleId=\"Megjegyzes\"><w:name w:val=\"Megjegyzes\"/>"
+    "<w:basedOn w:val=\"Rejtett\"/></w:style>"
+    "<w:style w:type=\"paragraph\" w:styleId=\"RejtettBek\"><w:name w:val=\"Rejtett bek\"/>"
+    "<w:basedOn w:val=\"Normal\"/><w:rPr><w:vanish/></w:rPr></w:style>";
+
+std::string hidden_run(const std::string& properties, const std::string& text) {
+  return "<w:r><w:rPr>" + properties + "</w:rPr><w:t xml:space=\"preserve\">" + text +
+         "</w:t></w:r>";
+}
+
+std::string hidden_text_body() {
+  // A grid and cell widths, as Word writes them.
+  auto cell = [](const std::string& paragraphs) {
+    return cell_xml(paragraphs, "<w:tcW w:w=\"2000\" w:type=\"dxa\"/>");
+  };
+  auto plain = [](const std::string& text) { return paragraph_xml(run_xml(text)); };
+  std::string title = paragraph_xml(
+      run_xml("Tüskevár") + hidden_run("<w:vanish/>", " (belső megjegyzés)") +
+      hidden_run("<w:rStyle w:val=\"Megjegyzes\"/>", " [régi cím]") +
+      hidden_run("<w:rStyle w:val=\"Rejtett\"/><w:vanish w:val=\"0\"/>", " – ifjúsági regény"));
+  std::string publisher =
+      plain("Móra") +
+      "<w:p><w:pPr><w:pStyle w:val=\"RejtettBek\"/></w:pPr>" + run_xml("nem közölhető") + "</w:p>";
+  std::string description = paragraph_xml(
+      run_xml("Nyár a nádasban.") +
+      hidden_run("<w:vanish/>", " Lásd még: Abigél ISBN: 9789634152156"));
+  std::string grid = "<w:tblGrid>";
+  for (int i = 0; i < 4; ++i) grid += "<w:gridCol w:w=\"2000\"/>";
+  grid += "</w:tblGrid>";
+  return raw_table_xml(grid + row_xml(cell(plain("#")) + cell(plain("Szerző")) + cell(plain("Cím")) +
+                               cell(plain("Kiadó"))) +
+                       row_xml(cell(plain("1.")) + cell(plain("Fekete István")) + cell(title) +
+                               cell(publisher)) +
+                       row_xml(cell(description) + cell(plain("ISBN: 963 11 4466 X")) +
+                               cell(plain("")) + cell(plain("")))) +
+         // A body ends in a paragraph, as Word's always does.
+         paragraph_xml("");
+}
+
 const char* const kBuiltCovers[] = {"Az ajtó - Szabó Magda.jpg", "Kőszívű ember fiai.png",
                                     "egri_csillagok.jpg"};
 
@@ -51,6 +98,8 @@ std::string inputs_key() {
     for (unsigned char c : text + '\x1F') hash = (hash ^ c) * 1099511628211u;
   };
   add(read_file(source_dir() + "/examples/katalogus.docx"));
+  add(kHiddenStyles);
+  add(hidden_text_body());
   for (const TableTexts& table : kBuiltTables) {
     for (const RowTexts& row : table) {
       for (const std::string& cell : row) add(cell);
@@ -68,10 +117,18 @@ void make_documents(const fs::path& folder) {
   write_docx((folder / "konyvek.docx").string(), kBuiltTables);
   fs::create_directories(folder / "képek");
   for (const char* cover : kBuiltCovers) write_file(folder / "képek" / cover, "");
+  write_file(folder / "képek" / "Tüskevár.jpg", "");
+  DocxPackage::with_body(hidden_text_body())
+      .with_styles(kHiddenStyles)
+      .write((folder / "rejtett.docx").string());
   const std::vector<std::string> docx = {(folder / "example/katalogus.docx").string(),
-                                         (folder / "konyvek.docx").string()};
+                                         (folder / "konyvek.docx").string(),
+                                         (folder / "rejtett.docx").string()};
   save_with_office(docx, "doc", (folder / "doc").string());
   save_with_office(docx, "rtf", (folder / "rtf").string());
+  const std::vector<std::string> hidden = {(folder / "rejtett.docx").string()};
+  save_with_office(hidden, "odt", (folder / "odt").string());
+  save_with_office(hidden, "docx", (folder / "docx").string());
 }
 
 // Holds an exclusive lock on a file while it lives.
@@ -135,6 +192,9 @@ const OldFormatDocuments& old_format_documents() {
     made.built = {(folder / "konyvek.docx").string(), (folder / "doc/konyvek.doc").string(),
                   (folder / "rtf/konyvek.rtf").string()};
     made.built_covers = (folder / "képek").string();
+    made.hidden = {(folder / "rejtett.docx").string(), (folder / "docx/rejtett.docx").string(),
+                   (folder / "odt/rejtett.odt").string(), (folder / "doc/rejtett.doc").string(),
+                   (folder / "rtf/rejtett.rtf").string()};
     return made;
   }();
   return documents;

@@ -22,10 +22,20 @@ struct CatalogueCopies {
   std::string rtf;
 };
 
+// One catalogue with hidden text, as the builder wrote it and as LibreOffice saved it.
+struct HiddenTextCopies {
+  std::string docx;         // made by the builder, as Word writes it
+  std::string office_docx;  // saved by LibreOffice as .docx
+  std::string odt;
+  std::string doc;
+  std::string rtf;
+};
+
 struct OldFormatDocuments {
   CatalogueCopies example;  // examples/katalogus.docx; its covers are examples/borítók
   CatalogueCopies built;    // tables of write_docx with the texts a conversion could change
-  std::string built_covers;  // a folder with a cover for every book of `built`
+  std::string built_covers;  // a folder with a cover for every book of `built` and `hidden`
+  HiddenTextCopies hidden;
 };
 
 // Made in two starts of LibreOffice by the first test process that asks, and kept in the build

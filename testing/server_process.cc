@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "testing/loopback_socket.h"
 #include "testing/run_program.h"
 #include "testing/temp_dir.h"
 
@@ -170,21 +171,17 @@ void ServerProcess::kill_sessions() {
   for (pid_t session : descendants(pid_)) ::kill(session, SIGKILL);
 }
 
+void ServerProcess::pause_sessions() {
+  if (pid_ <= 0) return;
+  for (pid_t session : descendants(pid_)) ::kill(session, SIGSTOP);
+}
+
 std::string ServerProcess::log() const { return read_file(launch_.log_file); }
 
 int free_local_port() {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    ::close(fd);
-    throw std::runtime_error("no free port on 127.0.0.1");
-  }
-  ::close(fd);
-  return ntohs(address.sin_port);
+  int port = 0;
+  ::close(listen_on_loopback(port));
+  return port;
 }
 
 std::string mount_namespace_refusal() {

@@ -31,6 +31,10 @@ class ServerProcess {
   // Ends every process the server started for its connections, as a crash of the server's
   // session or a dropped line would; the server itself keeps listening.
   void kill_sessions();
+  // Stops every such process where it is (SIGSTOP), as a server that stopped answering: its
+  // connections stay open and nothing moves on them. kill_sessions() and the end of the server
+  // still end them.
+  void pause_sessions();
   std::string log() const;
 
  private:

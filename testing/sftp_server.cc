@@ -16,8 +16,8 @@ namespace {
 const char kSshd[] = "/usr/sbin/sshd";
 const char kKeygen[] = "/usr/bin/ssh-keygen";
 
-void make_key(const std::string& path) {
-  run_helper({kKeygen, "-q", "-t", "ed25519", "-N", "", "-C", "pelkor-teszt", "-f", path});
+void make_key(const std::string& path, const std::string& type = "ed25519") {
+  run_helper({kKeygen, "-q", "-t", type, "-N", "", "-C", "pelkor-teszt", "-f", path});
 }
 
 // "ssh-ed25519 AAAA..." without the comment.
@@ -47,7 +47,7 @@ SftpServer::SftpServer(const std::string& folder, const SftpServerOptions& optio
   std::filesystem::create_directories(client_home() + "/.ssh");
   // sshd's privilege separation needs its empty folder, as the package's service makes it.
   ::mkdir("/run/sshd", 0755);
-  make_key(folder_ + "/host_key");
+  make_key(folder_ + "/host_key", options.only_sha1_rsa_host_key ? "rsa" : "ed25519");
   make_key(client_home() + "/.ssh/id_ed25519");
   write_file(folder_ + "/authorized_keys", public_key(client_home() + "/.ssh/id_ed25519") + "\n");
 
@@ -77,7 +77,8 @@ SftpServer::SftpServer(const std::string& folder, const SftpServerOptions& optio
                "PasswordAuthentication yes\n"
                "KbdInteractiveAuthentication no\n"
                "Subsystem sftp internal-sftp" + (options.read_only ? " -R" : "") + "\n"
-               "LogLevel VERBOSE\n");
+               "LogLevel VERBOSE\n" +
+               (options.only_sha1_rsa_host_key ? "HostKeyAlgorithms ssh-rsa\n" : ""));
     launch.argv = {kSshd, "-D", "-e", "-f", folder_ + "/sshd_config"};
     launch.port = port_;
     try {
@@ -108,8 +109,9 @@ std::string SftpServer::host_key_fingerprint() const {
   return result.out.substr(start, result.out.find(' ', start) - start);
 }
 
-void SftpServer::trust_host_key() const {
-  write_file(known_hosts(), "[127.0.0.1]:" + std::to_string(port_) + " " +
+void SftpServer::trust_host_key(const std::string& marker, int port) const {
+  write_file(known_hosts(), (marker.empty() ? "" : marker + " ") + "[127.0.0.1]:" +
+                                std::to_string(port == 0 ? port_ : port) + " " +
                                 public_key(folder_ + "/host_key") + "\n");
 }
 

@@ -15,6 +15,9 @@ struct SftpServerOptions {
   bool password_user = false;  // kTestUser with kTestPassword (needs a mount namespace)
   bool read_only = false;      // the SFTP server refuses every change
   size_t covers_disk = 0;      // bytes of a small file system lying over the covers folder
+  // A server too old for anything better than ssh-rsa signed with SHA-1 (OpenSSH 10 can no longer
+  // make the older ssh-dss at all).
+  bool only_sha1_rsa_host_key = false;
 };
 
 class SftpServer {
@@ -37,12 +40,15 @@ class SftpServer {
   // The host key's fingerprint as OpenSSH shows it: "SHA256:...".
   std::string host_key_fingerprint() const;
 
-  void trust_host_key() const;
+  // Writes the server's key into known_hosts for its name and port (or `port`, that of a proxy
+  // in front of it), after `marker` ("@revoked", "@cert-authority") when one is given.
+  void trust_host_key(const std::string& marker = "", int port = 0) const;
   // Writes another key than the server's for its name into known_hosts.
   void trust_another_key() const;
   void remove_client_key() const;
 
   void kill_sessions() { process_->kill_sessions(); }
+  void pause_sessions() { process_->pause_sessions(); }
   std::string log() const { return process_->log(); }
 
  private:

@@ -2,6 +2,7 @@
 #define PELKOR_TESTING_UPLOAD_TEST_SUPPORT_H_
 
 #include <sys/stat.h>
+#include <utime.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +31,13 @@ inline NamedCover write_cover(const std::string& folder, const std::string& entr
   struct stat st;
   ::stat(source.c_str(), &st);
   return {entry, name, source, static_cast<uint64_t>(st.st_size), st.st_mtim.tv_sec};
+}
+
+// Gives the picture another modification time, as a copy from a camera or an archive keeps.
+inline void set_picture_time(NamedCover& cover, int64_t seconds) {
+  utimbuf times{static_cast<time_t>(seconds), static_cast<time_t>(seconds)};
+  ::utime(cover.source.c_str(), &times);
+  cover.modified = seconds;
 }
 
 // The names in a folder, hidden ones too; empty when it does not exist.

@@ -29,7 +29,9 @@ class WindowTest : public testing::Test {
   }
 
   void open() {
-    app = std::make_unique<App>(interp, desktop, diagnostics);
+    // The tests' own program lies in the build folder beside the icon: the window under test
+    // knows no program file and looks in its working directory only.
+    app = std::make_unique<App>(interp, desktop, diagnostics, "");
     tk({"update"});
   }
   void SetUp() override { open(); }

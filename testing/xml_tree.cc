@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "reader/xml/expat_position.h"
+
 namespace {
 
 struct TreeBuilder {
@@ -103,8 +105,8 @@ XmlNode parse_xml_tree(const std::string& text) {
   if (XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), XML_TRUE) !=
       XML_STATUS_OK) {
     std::ostringstream message;
-    message << "not well-formed at line " << XML_GetCurrentLineNumber(parser.get()) << ", column "
-            << XML_GetCurrentColumnNumber(parser.get()) << ": "
+    message << "not well-formed at line " << expat_line(parser.get()) << ", column "
+            << expat_column(parser.get()) << ": "
             << XML_ErrorString(XML_GetErrorCode(parser.get()));
     throw std::runtime_error(message.str());
   }

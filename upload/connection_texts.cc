@@ -1,5 +1,7 @@
 #include "upload/connection_texts.h"
 
+#include "upload/listing_limits.h"
+
 namespace {
 
 std::string port_hint(const SiteAddress& address) {
@@ -43,4 +45,20 @@ std::string login_refused_text(const SiteAddress& address, bool password_given,
 std::string connection_lost_text(const SiteAddress& address, const std::string& detail) {
   return "Megszakadt a kapcsolat a(z) " + address.host_and_port() + " szerverrel (" + detail +
          "). Ellenőrizd az internetkapcsolatot, majd próbáld újra.";
+}
+
+std::string cancelled_connect_text() {
+  return "A kapcsolódás megszakítva: egy kép sem lett feltöltve.";
+}
+
+std::string stalled_detail(int seconds) {
+  return std::to_string(seconds) + " másodpercig nem jött semmi a szervertől";
+}
+
+std::string listing_too_large_text(const SiteAddress& address, const std::string& folder) {
+  return "A(z) " + address.host_and_port() + " szerver a(z) " + folder + " mappa listája helyett "
+         "több mint " + std::to_string(kMaxListingEntries) + " bejegyzést vagy " +
+         std::to_string(kMaxListingBytes >> 20) + " MiB-nál több nevet küldött, többet, mint "
+         "bármely valódi borítómappa. A szerver hibásan működik; kérdezd meg a tárhely "
+         "üzemeltetőjét.";
 }

@@ -14,5 +14,11 @@ std::string unreachable_text(const SiteAddress& address, const std::string& caus
 std::string login_refused_text(const SiteAddress& address, bool password_given,
                                const std::string& tried);
 std::string connection_lost_text(const SiteAddress& address, const std::string& detail);
+// A connection the user cancelled before anything was sent.
+std::string cancelled_connect_text();
+// The detail of a connection that was cut because nothing came for `seconds`.
+std::string stalled_detail(int seconds);
+// A listing larger than any real covers folder: a broken or hostile server.
+std::string listing_too_large_text(const SiteAddress& address, const std::string& folder);
 
 #endif  // PELKOR_UPLOAD_CONNECTION_TEXTS_H_

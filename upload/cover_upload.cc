@@ -1,11 +1,14 @@
 #include "upload/cover_upload.h"
 
 #include "upload/local_picture.h"
+#include "upload/same_picture.h"
 
 namespace {
 
 // The run ends at a failure of the server: what stopped one file stops the next.
-struct Stop {};
+struct Stop {
+  bool cancelled = false;  // by the user, not by a failure
+};
 
 std::string site_failure_text(const SiteAddress& address, const RemoteFailure& failure,
                               const std::string& what) {
@@ -17,6 +20,8 @@ std::string site_failure_text(const SiteAddress& address, const RemoteFailure& f
     case RemoteProblem::kConnectionLost:
       return "Megszakadt a kapcsolat a(z) " + address.host_and_port() + " szerverrel (" +
              failure.what() + "). Ellenőrizd az internetkapcsolatot, majd próbáld újra.";
+    case RemoteProblem::kCancelled:
+      return "A feltöltés megszakítva: egy kép sem lett feltöltve.";
     default:
       return "A szerver hibát jelzett, nem sikerült " + what + " (" + failure.what() + ").";
   }
@@ -50,8 +55,8 @@ const UploadPlan& CoverUpload::prepare(SiteConnection connection) {
                     "Ellenőrizd a címben az útvonalat: a webhely gyökérmappáját kell megadni "
                     "(ahol a configuration.php van), például /public_html vagy /var/www/html.");
     }
-    plan_ = plan_upload(covers_, site.list(address_.covers_folder()),
-                        site.keeps_modification_times());
+    plan_ = plan_upload(covers_, site.list(address_.covers_folder()));
+    settle_same_size(plan_, site, address_.covers_folder());
   } catch (const RemoteFailure& failure) {
     throw Failure(site_failure_text(address_, failure,
                                     "megnézni a(z) " + address_.covers_folder() + " mappát"));
@@ -79,29 +84,10 @@ UploadOutcome CoverUpload::run(bool replace_changed,
                                "fájlkezelőjében.");
   }
   RemoteSite& site = *connection_.site;
-  const std::string folder = address_.covers_folder();
+  site.watch_cancel(cancel);
   size_t tried = 0;
   try {
-    if (!plan_.folder_exists && !queue.empty()) {
-      try {
-        site.make_folder(folder);
-      } catch (const RemoteFailure& failure) {
-        outcome.failures.push_back(
-            site_failure_text(address_, failure, "létrehozni a(z) " + folder + " mappát"));
-        throw Stop();
-      }
-    }
-    for (const std::string& leftover : plan_.leftovers) {
-      try {
-        site.remove(remote_path(folder, leftover));
-      } catch (const RemoteFailure& failure) {
-        // A leftover that stays is hidden and harms nothing; a lost connection ends the run.
-        if (failure.problem() == RemoteProblem::kConnectionLost) {
-          outcome.failures.push_back(file_failure_text(failure, leftover));
-          throw Stop();
-        }
-      }
-    }
+    if (!queue.empty()) make_room(outcome);
     UploadStep step;
     step.count = queue.size();
     for (const auto& [cover, replacing] : queue) {
@@ -112,10 +98,44 @@ UploadOutcome CoverUpload::run(bool replace_changed,
       step.number = ++tried;
       send(*cover, replacing, step, progress, outcome);
     }
-  } catch (const Stop&) {
+  } catch (const Stop& stop) {
+    // A file cut short by the user was not tried to its end: it is left out, not failed.
+    if (stop.cancelled) {
+      outcome.cancelled = true;
+      if (tried > 0) --tried;
+    }
   }
+  site.watch_cancel(nullptr);
   outcome.left_out = queue.size() - tried;
   return outcome;
+}
+
+// The folder made when missing, and the leftovers of an interrupted run removed.
+void CoverUpload::make_room(UploadOutcome& outcome) {
+  RemoteSite& site = *connection_.site;
+  const std::string folder = address_.covers_folder();
+  if (!plan_.folder_exists) {
+    try {
+      site.make_folder(folder);
+    } catch (const RemoteFailure& failure) {
+      if (failure.problem() == RemoteProblem::kCancelled) throw Stop{true};
+      outcome.failures.push_back(
+          site_failure_text(address_, failure, "létrehozni a(z) " + folder + " mappát"));
+      throw Stop{};
+    }
+  }
+  for (const std::string& leftover : plan_.leftovers) {
+    try {
+      site.remove(remote_path(folder, leftover));
+    } catch (const RemoteFailure& failure) {
+      // A leftover that stays is hidden and harms nothing; a lost connection ends the run.
+      if (failure.problem() == RemoteProblem::kCancelled) throw Stop{true};
+      if (failure.problem() == RemoteProblem::kConnectionLost) {
+        outcome.failures.push_back(file_failure_text(failure, leftover));
+        throw Stop{};
+      }
+    }
+  }
 }
 
 void CoverUpload::send(const NamedCover& cover, bool replacing, UploadStep& step,
@@ -133,18 +153,8 @@ void CoverUpload::send(const NamedCover& cover, bool replacing, UploadStep& step
     step.sent = 0;
     if (progress) progress(step);
     written = true;
-    site.put(picture, temporary, [&](uint64_t sent) {
-      step.sent = sent;
-      if (progress) progress(step);
-    });
-    // What arrived is checked before it gets the name: a transfer that ended early must not pass.
-    std::optional<RemoteEntry> arrived = site.stat(temporary);
-    if (!arrived || arrived->size != picture.size()) {
-      throw RemoteFailure(RemoteProblem::kStoppedTaking,
-                          std::to_string(arrived ? arrived->size : 0) + " bájt érkezett meg a(z) " +
-                              std::to_string(picture.size()) + " bájtból");
-    }
-    if (site.keeps_modification_times()) site.set_modified(temporary, picture.modified());
+    put_whole(picture, temporary, step, progress);
+    stamp(temporary, picture.modified());
     // A file of that name that came since the plan was made is not the user's to lose.
     if (!replacing && site.stat(target)) {
       site.remove(temporary);
@@ -153,25 +163,76 @@ void CoverUpload::send(const NamedCover& cover, bool replacing, UploadStep& step
                                  "feltöltést, és nézd meg, melyik a jó.");
       return;
     }
-    site.rename_over(temporary, target);
+    move_into_place(temporary, target);
+    written = false;
+    check_in_place(target, picture.size());
     (replacing ? outcome.replaced : outcome.uploaded).push_back(cover.name);
   } catch (const LocalPictureFailure& failure) {
-    if (written) {
-      try {
-        site.remove(temporary);
-      } catch (const RemoteFailure&) {
-      }
-    }
+    if (written) remove_quietly(temporary);
     outcome.failures.push_back("'" + cover.name + "' kimaradt: " + failure.what());
   } catch (const RemoteFailure& failure) {
-    if (written && failure.problem() != RemoteProblem::kConnectionLost) {
-      try {
-        site.remove(temporary);
-      } catch (const RemoteFailure&) {
-      }
-    }
+    if (failure.problem() == RemoteProblem::kCancelled) throw Stop{true};
+    if (written && failure.problem() != RemoteProblem::kConnectionLost) remove_quietly(temporary);
     outcome.failures.push_back(file_failure_text(failure, cover.name));
-    throw Stop();
+    throw Stop{};
+  }
+}
+
+// What arrived is checked before it gets the name: a transfer that ended early must not pass.
+void CoverUpload::put_whole(LocalPicture& picture, const std::string& temporary, UploadStep& step,
+                            const std::function<void(const UploadStep&)>& progress) {
+  RemoteSite& site = *connection_.site;
+  site.put(picture, temporary, [&](uint64_t sent) {
+    step.sent = sent;
+    if (progress) progress(step);
+  });
+  std::optional<RemoteEntry> arrived = site.stat(temporary);
+  if (!arrived || arrived->size != picture.size()) {
+    throw RemoteFailure(RemoteProblem::kStoppedTaking,
+                        std::to_string(arrived ? arrived->size : 0) + " bájt érkezett meg a(z) " +
+                            std::to_string(picture.size()) + " bájtból");
+  }
+}
+
+// The picture's time on the server tells the next run that the file is the same picture. A
+// server that keeps no times, or will not set them, has the file judged by its content instead.
+void CoverUpload::stamp(const std::string& temporary, int64_t modified) {
+  connection_.site->set_modified(temporary, modified);
+}
+
+void CoverUpload::move_into_place(const std::string& temporary, const std::string& target) {
+  try {
+    connection_.site->rename_over(temporary, target);
+  } catch (const RemoteFailure& failure) {
+    switch (failure.problem()) {
+      case RemoteProblem::kConnectionLost:
+      case RemoteProblem::kCancelled:
+      case RemoteProblem::kStoppedTaking:
+        throw;
+      default:
+        throw RemoteFailure(RemoteProblem::kRenameRefused, failure.what());
+    }
+  }
+}
+
+// A server may answer a rename with success and leave the file where it was, or lose it: only
+// what the name holds afterwards counts.
+void CoverUpload::check_in_place(const std::string& target, uint64_t size) {
+  std::optional<RemoteEntry> placed = connection_.site->stat(target);
+  if (!placed) {
+    throw RemoteFailure(RemoteProblem::kNotInPlace, "a név alatt nincs fájl");
+  }
+  if (!placed->regular || placed->size != size) {
+    throw RemoteFailure(RemoteProblem::kNotInPlace,
+                        "a név alatt " + std::to_string(placed->size) + " bájt áll a(z) " +
+                            std::to_string(size) + " bájt helyett");
+  }
+}
+
+void CoverUpload::remove_quietly(const std::string& path) {
+  try {
+    connection_.site->remove(path);
+  } catch (const RemoteFailure&) {
   }
 }
 
@@ -203,6 +264,16 @@ std::string CoverUpload::file_failure_text(const RemoteFailure& failure,
     case RemoteProblem::kNotFound:
       return "'" + name + "' nem tölthető fel: a(z) " + folder + " mappa nem található a "
              "szerveren (" + failure.what() + "). Indítsd újra a feltöltést.";
+    case RemoteProblem::kRenameRefused:
+      return "'" + name + "' nem került a helyére: a szerver nem engedte átnevezni a feltöltött "
+             "ideiglenes fájlt (" + failure.what() + "). Ellenőrizd, hogy a(z) '" +
+             address_.user + "' felhasználó átnevezhet-e fájlokat a(z) " + folder + " mappában, "
+             "vagy kérdezd meg a tárhely üzemeltetőjét.";
+    case RemoteProblem::kNotInPlace:
+      return "'" + name + "' nem került a helyére: a szerver jóváhagyta az átnevezést, de "
+             "utána nem ez a kép áll ezen a néven (" + failure.what() + "). A szerver hibásan "
+             "működik; nézd meg a tárhely fájlkezelőjében, és kérdezd meg az üzemeltetőt.";
+    case RemoteProblem::kCancelled:
     case RemoteProblem::kOther:
       break;
   }

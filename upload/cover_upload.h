@@ -39,6 +39,8 @@ struct UploadOutcome {
   bool complete() const { return failures.empty() && kept_changed.empty() && left_out == 0; }
 };
 
+class LocalPicture;
+
 class CoverUpload {
  public:
   // `covers` as named_covers() gives them.
@@ -59,14 +61,24 @@ class CoverUpload {
   const SiteAddress& address() const { return address_; }
 
   // Sends the missing covers, and the changed ones too when `replace_changed`. A picture that
-  // cannot be read is left out; any failure of the server ends the run there. `cancel` is looked
-  // at before each file. Never throws for what the server or the pictures do.
+  // cannot be read is left out; any failure of the server ends the run there. `cancel` ends the
+  // run at once, cutting the connection in the middle of a file; the file left half-sent stays
+  // under its temporary name for the next run to remove. Never throws for what the server or
+  // the pictures do.
   UploadOutcome run(bool replace_changed, const std::function<void(const UploadStep&)>& progress,
                     const std::atomic<bool>* cancel = nullptr);
 
  private:
+  // The steps of a run, each on the connection, each ending with a RemoteFailure.
+  void make_room(UploadOutcome& outcome);
   void send(const NamedCover& cover, bool replacing, UploadStep& step,
             const std::function<void(const UploadStep&)>& progress, UploadOutcome& outcome);
+  void put_whole(LocalPicture& picture, const std::string& temporary, UploadStep& step,
+                 const std::function<void(const UploadStep&)>& progress);
+  void stamp(const std::string& temporary, int64_t modified);
+  void move_into_place(const std::string& temporary, const std::string& target);
+  void check_in_place(const std::string& target, uint64_t size);
+  void remove_quietly(const std::string& path);
   std::string file_failure_text(const RemoteFailure& failure, const std::string& name) const;
 
   SiteAddress address_;

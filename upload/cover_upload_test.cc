@@ -22,6 +22,8 @@ class MemorySite : public RemoteSite {
                                       "/www/components/com_booklibrary"};
   size_t keep_bytes = SIZE_MAX;   // a transfer that loses what comes after this many bytes
   std::string appears_on_put;     // a name that someone else writes while a file is sent
+  bool rename_lies = false;       // a rename that answers success and leaves the file as it was
+  bool rename_refused = false;
   std::vector<std::string> log;
 
   bool is_folder(const std::string& path) override {
@@ -61,9 +63,18 @@ class MemorySite : public RemoteSite {
     sent(bytes.size());
     if (!appears_on_put.empty()) files[remote_path(kCovers, appears_on_put)] = "valaki másé";
   }
-  void set_modified(const std::string&, int64_t) override {}
+  void fetch(const std::string& path,
+             const std::function<bool(const char*, size_t)>& take) override {
+    log.push_back("fetch " + path.substr(path.rfind('/') + 1));
+    auto found = files.find(path);
+    if (found == files.end()) throw RemoteFailure(RemoteProblem::kNotFound, "nincs ilyen fájl");
+    take(found->second.data(), found->second.size());
+  }
+  bool set_modified(const std::string&, int64_t) override { return false; }
   void rename_over(const std::string& from, const std::string& to) override {
     log.push_back("rename " + to.substr(to.rfind('/') + 1));
+    if (rename_refused) throw RemoteFailure(RemoteProblem::kPermission, "Permission denied");
+    if (rename_lies) return;
     files[to] = files[from];
     files.erase(from);
   }
@@ -71,7 +82,7 @@ class MemorySite : public RemoteSite {
     log.push_back("remove " + path.substr(path.rfind('/') + 1, 3));
     files.erase(path);
   }
-  bool keeps_modification_times() const override { return false; }
+  void watch_cancel(const std::atomic<bool>*) override {}
 };
 
 class CoverUploadTest : public testing::Test {
@@ -110,12 +121,16 @@ class CoverUploadTest : public testing::Test {
              const std::function<void(uint64_t)>& sent) override {
       site_.put(picture, p, sent);
     }
-    void set_modified(const std::string& p, int64_t t) override { site_.set_modified(p, t); }
+    void fetch(const std::string& p,
+               const std::function<bool(const char*, size_t)>& take) override {
+      site_.fetch(p, take);
+    }
+    bool set_modified(const std::string& p, int64_t t) override { return site_.set_modified(p, t); }
     void rename_over(const std::string& f, const std::string& t) override {
       site_.rename_over(f, t);
     }
     void remove(const std::string& p) override { site_.remove(p); }
-    bool keeps_modification_times() const override { return false; }
+    void watch_cancel(const std::atomic<bool>* c) override { site_.watch_cancel(c); }
 
    private:
     MemorySite& site_;
@@ -178,6 +193,58 @@ TEST_F(CoverUploadTest, OrderOfWorkOnTheServer) {
   upload({cover("a.jpg", "a")});
   EXPECT_EQ(site_.log, (std::vector<std::string>{"mkdir " + std::string(kCovers), "put .a.",
                                                  "rename a.jpg"}));
+}
+
+// Only what the name holds after the rename counts: a rename that did nothing, or one the server
+// refused, fails that file with its own text and ends the run.
+TEST_F(CoverUploadTest, ARenameThatLeavesNothingUnderTheNameIsAFailure) {
+  struct Case {
+    bool lies;
+    std::string text;
+  };
+  const Case cases[] = {
+      {true, "'a.jpg' nem került a helyére: a szerver jóváhagyta az átnevezést, de utána nem ez a "
+             "kép áll ezen a néven (a név alatt nincs fájl)."},
+      {false, "'a.jpg' nem került a helyére: a szerver nem engedte átnevezni a feltöltött "
+              "ideiglenes fájlt (Permission denied)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    site_ = MemorySite();
+    site_.rename_lies = c.lies;
+    site_.rename_refused = !c.lies;
+    UploadOutcome outcome = upload({cover("a.jpg", "a"), cover("b.jpg", "b")});
+    EXPECT_TRUE(outcome.uploaded.empty());
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_TRUE(outcome.failures[0].starts_with(c.text)) << outcome.failures[0];
+    EXPECT_EQ(outcome.left_out, 1u);
+    EXPECT_FALSE(outcome.complete());
+  }
+}
+
+// A file of the same size is the same picture only when its content is: without a time to go by,
+// it is read and compared, and a different one is replaced on request.
+TEST_F(CoverUploadTest, ASameSizeFileIsJudgedByItsContent) {
+  site_.folders.push_back(kCovers);
+  site_.files[std::string(kCovers) + "/azonos.jpg"] = "AAAA";
+  site_.files[std::string(kCovers) + "/regi.jpg"] = "RRRR";
+  std::vector<NamedCover> covers = {cover("azonos.jpg", "AAAA"), cover("regi.jpg", "ÚÚ")};
+  CoverUpload planned(parse_site_address("sftp://anna@tarhely.hu/www"), covers);
+  SiteConnection connection;
+  connection.site = std::make_unique<ForwardingSite>(site_);
+  const UploadPlan& plan = planned.prepare(std::move(connection));
+  EXPECT_EQ(plan.compared_by_content, 2u);
+  ASSERT_EQ(plan.already_there.size(), 1u);
+  EXPECT_EQ(plan.already_there[0].name, "azonos.jpg");
+  ASSERT_EQ(plan.changed.size(), 1u);
+  EXPECT_EQ(plan.changed[0].cover.name, "regi.jpg");
+  EXPECT_NE(upload_plan_text(planned.address(), plan).find("2 borítókép tartalmát"),
+            std::string::npos)
+      << upload_plan_text(planned.address(), plan);
+
+  UploadOutcome replaced = upload(covers, true);
+  EXPECT_EQ(replaced.replaced, std::vector<std::string>{"regi.jpg"});
+  EXPECT_EQ(site_.files[std::string(kCovers) + "/regi.jpg"], "ÚÚ");
 }
 
 TEST_F(CoverUploadTest, CancelIsHeardBeforeEachFile) {

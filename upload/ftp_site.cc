@@ -1,16 +1,20 @@
 #include "upload/ftp_site.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
-#include <exception>
+#include <ctime>
 #include <mutex>
 #include <vector>
 
 #include "upload/connection_texts.h"
+#include "upload/curl_transfer.h"
 #include "upload/ftp_listing.h"
 #include "upload/local_picture.h"
+#include "upload/server_text.h"
 
 namespace {
 
@@ -29,41 +33,21 @@ class CurlList {
   curl_slist* list_ = nullptr;
 };
 
-size_t collect(char* data, size_t size, size_t count, void* sink) {
-  static_cast<std::string*>(sink)->append(data, size * count);
-  return size * count;
+// "20240303140200": a time as FTP's MDTM and MFMT write it, in UTC.
+std::string ftp_time(int64_t seconds) {
+  time_t time = static_cast<time_t>(seconds);
+  tm parts{};
+  gmtime_r(&time, &parts);
+  char text[20];
+  std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &parts);
+  return text;
 }
 
-// What one transfer reads and reports; exceptions wait here until libcurl has returned.
-struct Sending {
-  LocalPicture* picture;
-  const std::function<void(uint64_t)>* sent;
-  uint64_t last_reported = 0;
-  std::exception_ptr failure;
-};
-
-size_t read_picture(char* buffer, size_t size, size_t count, void* data) {
-  auto* sending = static_cast<Sending*>(data);
-  try {
-    return sending->picture->read(buffer, size * count);
-  } catch (...) {
-    sending->failure = std::current_exception();
-    return CURL_READFUNC_ABORT;
-  }
-}
-
-int report_progress(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent_now) {
-  auto* sending = static_cast<Sending*>(data);
-  uint64_t now = static_cast<uint64_t>(sent_now);
-  if (now == sending->last_reported) return 0;
-  sending->last_reported = now;
-  try {
-    (*sending->sent)(now);
-  } catch (...) {
-    sending->failure = std::current_exception();
-    return 1;
-  }
-  return 0;
+bool demands_tls(const std::string& reply) {
+  std::string lower;
+  for (char c : reply) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return reply.starts_with("534") || lower.find("tls") != std::string::npos ||
+         lower.find("ssl") != std::string::npos || lower.find("encrypt") != std::string::npos;
 }
 
 class FtpSite : public RemoteSite {
@@ -94,66 +78,113 @@ class FtpSite : public RemoteSite {
   bool is_folder(const std::string& path) override {
     prepare(folder_url(path));
     curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
-    CURLcode result = curl_easy_perform(curl_);
+    CURLcode result = perform();
     if (result == CURLE_REMOTE_ACCESS_DENIED) return false;
     check(result);
     return true;
   }
 
   std::optional<std::vector<RemoteEntry>> list(const std::string& folder) override {
-    std::string listing;
+    Listing listing;
     prepare(folder_url(folder));
     // Hidden files too: an interrupted upload leaves a hidden temporary file.
     curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, "LIST -a");
-    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, collect_listing);
     curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &listing);
-    CURLcode result = curl_easy_perform(curl_);
+    CURLcode result = perform();
+    if (listing.too_large) throw Failure(listing_too_large_text(address_, folder));
     // A folder that cannot be entered is taken as missing; creating it then tells why.
     if (result == CURLE_REMOTE_ACCESS_DENIED) return std::nullopt;
     check(result);
-    return parse_ftp_listing(listing);
+    return parse_ftp_listing(listing.text);
   }
 
+  // The size from SIZE and the time from MDTM; a server without SIZE has its listing asked.
   std::optional<RemoteEntry> stat(const std::string& path) override {
     prepare(file_url(path));
     curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
-    CURLcode result = curl_easy_perform(curl_);
+    curl_easy_setopt(curl_, CURLOPT_FILETIME, 1L);
+    CURLcode result = perform();
     if (result == CURLE_REMOTE_FILE_NOT_FOUND || result == CURLE_REMOTE_ACCESS_DENIED) {
       return std::nullopt;
     }
     check(result);
     curl_off_t size = -1;
     curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
-    RemoteEntry entry;
-    entry.name = path.substr(path.rfind('/') + 1);
-    entry.size = size < 0 ? 0 : static_cast<uint64_t>(size);
+    curl_off_t modified = -1;
+    curl_easy_getinfo(curl_, CURLINFO_FILETIME_T, &modified);
+    std::string name = path.substr(path.rfind('/') + 1);
+    std::optional<RemoteEntry> entry;
+    if (size >= 0) {
+      entry = RemoteEntry{name, true, static_cast<uint64_t>(size), std::nullopt};
+    } else {
+      entry = listed(path);
+      if (!entry) return std::nullopt;
+    }
+    if (modified >= 0) entry->modified = modified;
     return entry;
   }
 
-  void make_folder(const std::string& path) override { command({"MKD " + absolute(path)}); }
+  void fetch(const std::string& path,
+             const std::function<bool(const char*, size_t)>& take) override {
+    prepare(file_url(path));
+    transfer_.take = &take;
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, take_bytes);
+    curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &transfer_);
+    CURLcode result = perform();
+    if (transfer_.failure) std::rethrow_exception(transfer_.failure);
+    if (transfer_.taken_enough) return;
+    check(result);
+  }
+
+  // Folders the server makes keep its umask, which may shut the web server out: readable and
+  // enterable by all, as the files are readable. Not every server knows SITE CHMOD.
+  void make_folder(const std::string& path) override {
+    command({"MKD " + absolute(path)});
+    try {
+      command({"SITE CHMOD 755 " + absolute(path)});
+    } catch (const RemoteFailure& failure) {
+      if (failure.problem() == RemoteProblem::kConnectionLost ||
+          failure.problem() == RemoteProblem::kCancelled) {
+        throw;
+      }
+    }
+  }
 
   void put(LocalPicture& picture, const std::string& path,
            const std::function<void(uint64_t)>& sent) override {
-    Sending sending{&picture, &sent, 0, nullptr};
     std::string name = path.substr(path.rfind('/') + 1);
     // Readable by the web server whatever the FTP server's umask; not every server knows it.
     CurlList after({"*SITE CHMOD 644 " + name});
     prepare(file_url(path));
+    transfer_.picture = &picture;
+    transfer_.sent = &sent;
     curl_easy_setopt(curl_, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(picture.size()));
     curl_easy_setopt(curl_, CURLOPT_READFUNCTION, read_picture);
-    curl_easy_setopt(curl_, CURLOPT_READDATA, &sending);
-    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, report_progress);
-    curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, &sending);
+    curl_easy_setopt(curl_, CURLOPT_READDATA, &transfer_);
     curl_easy_setopt(curl_, CURLOPT_POSTQUOTE, after.get());
-    CURLcode result = curl_easy_perform(curl_);
-    if (sending.failure) std::rethrow_exception(sending.failure);
+    CURLcode result = perform();
+    if (transfer_.failure) std::rethrow_exception(transfer_.failure);
     check(result, true);
   }
 
-  // FTP lists times to the minute at best, and not every server sets them: sizes must do.
-  void set_modified(const std::string&, int64_t) override {}
+  // MFMT where the server has it; else MDTM with a time, as vsftpd, ProFTPD and Pure-FTPd take
+  // it. LIST's times are no use (to the minute at best); stat() reads the time back by MDTM.
+  bool set_modified(const std::string& path, int64_t modified) override {
+    for (const char* verb : {"MFMT ", "MDTM "}) {
+      try {
+        command({verb + ftp_time(modified) + " " + absolute(path)});
+        return true;
+      } catch (const RemoteFailure& failure) {
+        if (failure.problem() == RemoteProblem::kConnectionLost ||
+            failure.problem() == RemoteProblem::kCancelled) {
+          throw;
+        }
+      }
+    }
+    return false;
+  }
 
   void rename_over(const std::string& from, const std::string& to) override {
     command({"RNFR " + absolute(from), "RNTO " + absolute(to)});
@@ -161,14 +192,18 @@ class FtpSite : public RemoteSite {
 
   void remove(const std::string& path) override { command({"DELE " + absolute(path)}); }
 
-  bool keeps_modification_times() const override { return false; }
+  void watch_cancel(const std::atomic<bool>* cancel) override { cancel_ = cancel; }
 
  private:
   // Connects, secures the connection and logs in, and learns the login folder.
   void log_in() {
     prepare(root_url());
     curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
-    CURLcode result = curl_easy_perform(curl_);
+    CURLcode result = perform();
+    if (result == CURLE_PEER_FAILED_VERIFICATION || result == CURLE_SSL_CACERT_BADFILE ||
+        result == CURLE_SSL_ISSUER_ERROR) {
+      throw UnverifiedCertificate(certificate_failure_text());
+    }
     if (result != CURLE_OK) throw Failure(login_failure_text(result));
     const char* entry = nullptr;
     curl_easy_getinfo(curl_, CURLINFO_FTP_ENTRY_PATH, &entry);
@@ -179,31 +214,38 @@ class FtpSite : public RemoteSite {
   std::string login_failure_text(CURLcode result) {
     long os_error = 0;
     curl_easy_getinfo(curl_, CURLINFO_OS_ERRNO, &os_error);
-    std::string detail = error_[0] != '\0' ? error_ : curl_easy_strerror(result);
+    std::string detail = detail_of(result);
     switch (result) {
+      case CURLE_ABORTED_BY_CALLBACK:
+        if (transfer_.cancelled) return cancelled_connect_text();
+        return connection_lost_text(address_, stalled_detail(options_.stall_seconds));
       case CURLE_COULDNT_RESOLVE_HOST:
         return unknown_host_text(address_);
       case CURLE_COULDNT_CONNECT:
         if (os_error == ECONNREFUSED) return refused_text(address_);
         if (os_error == ETIMEDOUT) return timed_out_text(address_, options_.timeout_seconds);
         return unreachable_text(address_, detail);
-      case CURLE_OPERATION_TIMEDOUT:
+      case CURLE_OPERATION_TIMEDOUT: {
+        // Connected, the server did not greet or answer: that is the stall limit's.
+        curl_off_t connected_after = 0;
+        curl_easy_getinfo(curl_, CURLINFO_CONNECT_TIME_T, &connected_after);
+        if (connected_after > 0) {
+          return connection_lost_text(address_, stalled_detail(options_.stall_seconds));
+        }
         return timed_out_text(address_, options_.timeout_seconds);
+      }
       case CURLE_LOGIN_DENIED:
+        if (address_.protocol == Protocol::kFtp && demands_tls(last_reply_)) {
+          return "A(z) " + address_.host_and_port() + " szerver csak titkosított kapcsolatot "
+                 "fogad (" + last_reply_ + "). Használd az ftps:// címet az ftp:// helyett; a "
+                 "felhasználónév és a jelszó ettől még lehet jó.";
+        }
         return login_refused_text(address_, !password_.empty(),
                                   password_.empty() ? "jelszó nélkül" : "jelszóval");
       case CURLE_USE_SSL_FAILED:
         return "A(z) " + address_.host_and_port() + " FTP-szerver nem ismeri a titkosított "
                "kapcsolatot (FTPS, AUTH TLS). Kérdezd meg a tárhely üzemeltetőjét, elérhető-e "
                "SFTP vagy FTPS; titkosítatlan FTP-n a jelszó olvashatóan megy át a hálózaton.";
-      case CURLE_PEER_FAILED_VERIFICATION:
-      case CURLE_SSL_CACERT_BADFILE:
-      case CURLE_SSL_ISSUER_ERROR:
-        return "A(z) " + address_.host_and_port() + " szerver tanúsítványa nem ellenőrizhető (" +
-               detail + "). A program nem küldi el a jelszót olyan szervernek, amelyről nem "
-               "tudható, hogy valóban az. Ellenőrizd a gép nevét a címben (a tanúsítványban "
-               "szereplő nevet kell írni); ha a tárhely saját hitelesítője adta a tanúsítványt, "
-               "add meg a hitelesítő tanúsítványát (--ca-file).";
       case CURLE_SSL_CONNECT_ERROR:
         return "Nem jött létre titkosított kapcsolat a(z) " + address_.host_and_port() +
                " szerverrel (" + detail + "). Ellenőrizd, hogy a port egy FTPS-t ismerő "
@@ -216,10 +258,51 @@ class FtpSite : public RemoteSite {
     }
   }
 
+  // OpenSSL's verdicts on a certificate outside its dates (X509_V_ERR_CERT_NOT_YET_VALID,
+  // X509_V_ERR_CERT_HAS_EXPIRED), which libcurl passes on.
+  static constexpr long kCertificateNotYetValid = 9;
+  static constexpr long kCertificateExpired = 10;
+
+  std::string certificate_failure_text() {
+    long verdict = 0;
+    curl_easy_getinfo(curl_, CURLINFO_SSL_VERIFYRESULT, &verdict);
+    std::string detail = detail_of(CURLE_PEER_FAILED_VERIFICATION);
+    std::string text = "A(z) " + address_.host_and_port() + " szerver tanúsítványa ";
+    if (verdict == kCertificateExpired || verdict == kCertificateNotYetValid) {
+      return text + (verdict == kCertificateExpired ? "lejárt" : "még nem érvényes") + " (" +
+             detail + "). A program nem küldi el a jelszót olyan szervernek, amelynek a "
+             "tanúsítványa nem érvényes. A tanúsítványt a tárhely üzemeltetőjének kell "
+             "megújítania; ha a gép órája jár rosszul, állítsd be, majd próbáld újra.";
+    }
+    return text + "nem ellenőrizhető (" + detail + "). A program nem küldi el a jelszót olyan "
+           "szervernek, amelyről nem tudható, hogy valóban az. Ellenőrizd a gép nevét a címben (a "
+           "tanúsítványban szereplő nevet kell írni); ha a tárhely saját hitelesítője adta a "
+           "tanúsítványt, a hitelesítő tanúsítványát a gép tanúsítványtárába kell felvenni "
+           "(rendszergazdaként a /usr/local/share/ca-certificates mappába másolva, majd "
+           "update-ca-certificates).";
+  }
+
+  std::string detail_of(CURLcode result) const {
+    return printable_server_text(error_[0] != '\0' ? error_ : curl_easy_strerror(result));
+  }
+
+  // The easy handle set up for one request: everything it would print swallowed, its replies
+  // noted, and a stall or a cancel watched.
   void prepare(const std::string& url) {
     curl_easy_reset(curl_);
     error_[0] = '\0';
+    transfer_ = Transfer{};
+    transfer_.limit_seconds = options_.stall_seconds;
+    transfer_.cancel = cancel_ != nullptr ? cancel_ : options_.cancel;
     curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error_);
+    curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, discard_data);
+    curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, discard_data);
+    curl_easy_setopt(curl_, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl_, CURLOPT_DEBUGFUNCTION, note_reply);
+    curl_easy_setopt(curl_, CURLOPT_DEBUGDATA, &last_reply_);
+    curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, watch_transfer);
+    curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, &transfer_);
     curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
@@ -239,12 +322,41 @@ class FtpSite : public RemoteSite {
       curl_easy_setopt(curl_, CURLOPT_CAINFO, options_.ca_file.c_str());
     }
     curl_easy_setopt(curl_, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
-    long timeout = options_.timeout_seconds;
-    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, timeout);
-    curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
-    // A transfer that stalls that long has lost its connection.
+    curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, static_cast<long>(options_.timeout_seconds));
+    long stall = options_.stall_seconds;
+    curl_easy_setopt(curl_, CURLOPT_SERVER_RESPONSE_TIMEOUT, stall);
+    // A transfer that trickles slower than a byte a second for that long has lost its
+    // connection too.
     curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, timeout);
+    curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, stall);
+  }
+
+  CURLcode perform() {
+    last_reply_.clear();
+    return curl_easy_perform(curl_);
+  }
+
+  // A file's entry in its folder's listing.
+  std::optional<RemoteEntry> listed(const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string name = path.substr(slash + 1);
+    std::optional<std::vector<RemoteEntry>> entries =
+        list(slash == 0 ? "/" : path.substr(0, slash));
+    if (!entries) return std::nullopt;
+    for (const RemoteEntry& entry : *entries) {
+      if (entry.name == name) return entry;
+    }
+    return std::nullopt;
+  }
+
+  // A connection given up on is shut, so that libcurl's goodbye (QUIT, and its wait for the
+  // answer) does not wait on the silent server once more.
+  void cut_connection() {
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(curl_, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
+        socket != CURL_SOCKET_BAD) {
+      ::shutdown(socket, SHUT_RDWR);
+    }
   }
 
   // Commands on the server, with absolute paths, so that the current folder does not matter.
@@ -253,14 +365,22 @@ class FtpSite : public RemoteSite {
     prepare(root_url());
     curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(curl_, CURLOPT_QUOTE, commands.get());
-    check(curl_easy_perform(curl_));
+    check(perform());
   }
 
   void check(CURLcode result, bool writing = false) {
     if (result == CURLE_OK) return;
+    if (transfer_.cancelled) {
+      cut_connection();
+      throw RemoteFailure(RemoteProblem::kCancelled, "megszakítva");
+    }
+    if (transfer_.stalled || result == CURLE_OPERATION_TIMEDOUT) {
+      cut_connection();
+      throw RemoteFailure(RemoteProblem::kConnectionLost, stalled_detail(options_.stall_seconds));
+    }
     long code = 0;
     curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &code);
-    std::string detail = error_[0] != '\0' ? error_ : curl_easy_strerror(result);
+    std::string detail = detail_of(result);
     // The server's answer first: a transfer it ended is told by its code, whatever libcurl saw.
     // 452 and 552: no room; 451: the server failed to write, as vsftpd answers a full disk.
     if (code == 452 || code == 552 || (writing && code == 451)) {
@@ -278,7 +398,6 @@ class FtpSite : public RemoteSite {
       case CURLE_RECV_ERROR:
       case CURLE_GOT_NOTHING:
       case CURLE_PARTIAL_FILE:
-      case CURLE_OPERATION_TIMEDOUT:
       case CURLE_COULDNT_CONNECT:
       case CURLE_SSL_CONNECT_ERROR:
         throw RemoteFailure(RemoteProblem::kConnectionLost, detail);
@@ -340,6 +459,9 @@ class FtpSite : public RemoteSite {
   std::string login_folder_ = "/";
   CURL* curl_ = nullptr;
   char error_[CURL_ERROR_SIZE] = {};
+  Transfer transfer_;
+  std::string last_reply_;
+  const std::atomic<bool>* cancel_ = nullptr;
 };
 
 }  // namespace

@@ -1,13 +1,19 @@
 // The upload against vsftpd with explicit TLS, started by each test on 127.0.0.1
 // (testing/ftps_server.h).
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "testing/ftps_server.h"
+#include "testing/tcp_proxy.h"
 #include "testing/test_account.h"
 #include "testing/upload_test_support.h"
 #include "upload/cover_upload.h"
@@ -88,6 +94,131 @@ TEST_F(FtpsUploadTest, UploadsOnceAndKeepsChangedFilesUntilAskedToReplace) {
             (std::set<std::string>{"Az ajto - Szabo Magda.jpg", "Abigel.png"}));
 }
 
+// The time set after the upload (vsftpd takes MDTM with a time) tells the next run that the file
+// is the same picture; a same-size picture with an older time is then found changed by its
+// content. Nothing of libcurl's reaches standard output meanwhile.
+TEST_F(FtpsUploadTest, TimesAndContentDecideWhatIsThereAndLibcurlPrintsNothing) {
+  start();
+  if (IsSkipped()) return;
+  std::vector<NamedCover> covers = {cover("a.jpg", "a.jpg", "eredeti"),
+                                    cover("b.jpg", "b.jpg", picture_bytes(100'000, 11))};
+  // Not the time of the upload, so that only a time set on the server can agree with them.
+  for (NamedCover& c : covers) set_picture_time(c, 1'600'000'000);
+  std::string captured = dir_.file("stdout");
+  int saved = ::dup(STDOUT_FILENO);
+  int into = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ::fflush(stdout);
+  ::dup2(into, STDOUT_FILENO);
+  UploadOutcome first = upload(covers);
+  CoverUpload second(parse_site_address(server_->address()), covers);
+  const UploadPlan& unchanged = second.prepare(options());
+  ::fflush(stdout);
+  ::dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+  ::close(into);
+  EXPECT_EQ(read_file(captured), "");
+  EXPECT_TRUE(first.complete()) << testing::PrintToString(first.failures) << server_->log();
+  struct stat st;
+  ASSERT_EQ(::stat((server_->covers() + "/b.jpg").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mtim.tv_sec, covers[1].modified);
+  EXPECT_EQ(unchanged.already_there.size(), 2u);
+  EXPECT_EQ(unchanged.compared_by_content, 0u);
+
+  std::string same_size(std::string("eredeti").size(), 'X');
+  NamedCover older = cover("a.jpg", "a.jpg", same_size);
+  set_picture_time(older, 1'000'000'000);
+  std::vector<NamedCover> changed = {older, covers[1]};
+  CoverUpload third(parse_site_address(server_->address()), changed);
+  const UploadPlan& seen = third.prepare(options());
+  ASSERT_EQ(seen.changed.size(), 1u);
+  EXPECT_EQ(seen.changed[0].cover.name, "a.jpg");
+  EXPECT_EQ(seen.compared_by_content, 1u);
+  UploadOutcome replaced = upload(changed, true);
+  EXPECT_EQ(replaced.replaced, std::vector<std::string>{"a.jpg"});
+  EXPECT_EQ(read_file(server_->covers() + "/a.jpg"), same_size);
+}
+
+// The covers folder that the upload makes is open to the web server whatever vsftpd's umask.
+TEST_F(FtpsUploadTest, TheCoversFolderItMakesIsReadableByAll) {
+  start({.umask = "077"});
+  if (IsSkipped()) return;
+  ASSERT_TRUE(upload({cover("a.jpg", "a.jpg", "a")}).complete()) << server_->log();
+  struct stat st;
+  ASSERT_EQ(::stat(server_->covers().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0755u);
+  ASSERT_EQ(::stat((server_->covers() + "/a.jpg").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+// A server that stops answering in the middle of a file ends the run within the stall limit.
+TEST_F(FtpsUploadTest, AServerThatStopsAnsweringEndsTheRunWithinTheLimit) {
+  start();
+  if (IsSkipped()) return;
+  std::vector<NamedCover> covers = {
+      cover("elso.jpg", "elso.jpg", "első"),
+      cover("masodik.jpg", "masodik.jpg", picture_bytes(3'000'000, 12))};
+  ConnectOptions o = options();
+  o.stall_seconds = 2;
+  bool paused = false;
+  std::chrono::steady_clock::time_point start;
+  UploadOutcome outcome;
+  {
+    CoverUpload upload(parse_site_address(server_->address()), covers);
+    upload.prepare(o);
+    outcome = upload.run(false, [&](const UploadStep& step) {
+      if (paused || step.number != 2 || step.sent < 300'000) return;
+      server_->pause_sessions();
+      paused = true;
+      start = std::chrono::steady_clock::now();
+    });
+  }
+  // Until the connection is closed too: no goodbye waits on the silent server.
+  ASSERT_TRUE(paused);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 4.0);
+  EXPECT_EQ(outcome.uploaded, std::vector<std::string>{"elso.jpg"});
+  ASSERT_EQ(outcome.failures.size(), 1u);
+  EXPECT_NE(outcome.failures[0].find("2 másodpercig nem jött semmi a szervertől"),
+            std::string::npos)
+      << outcome.failures[0];
+  server_->kill_sessions();
+  EXPECT_EQ(names_in(server_->covers()).count("masodik.jpg"), 0u);
+}
+
+// A server that takes the connection and never greets ends the log-in within the stall limit, and
+// at once when the user cancels.
+TEST_F(FtpsUploadTest, AServerThatNeverGreetsEndsTheLogInWithinTheLimitOrAtACancel) {
+  start();
+  if (IsSkipped()) return;
+  TcpProxy proxy(server_->port());
+  proxy.set_mode(TcpProxy::Mode::kStall);
+  std::string address = server_->address();
+  std::string port = ":" + std::to_string(server_->port());
+  address.replace(address.find(port), port.size(), ":" + std::to_string(proxy.port()));
+  struct Case {
+    bool cancel;
+    std::string text;
+  };
+  for (const Case& c : {Case{false, "2 másodpercig nem jött semmi a szervertől"},
+                        Case{true, "A kapcsolódás megszakítva"}}) {
+    SCOPED_TRACE(c.text);
+    ConnectOptions o = options();
+    o.stall_seconds = c.cancel ? 60 : 2;
+    std::atomic<bool> cancel{false};
+    o.cancel = &cancel;
+    std::thread canceller([&] {
+      if (!c.cancel) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      cancel = true;
+    });
+    auto begun = std::chrono::steady_clock::now();
+    std::string message = failure_of(o, address);
+    canceller.join();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(),
+              4.0);
+    EXPECT_NE(message.find(c.text), std::string::npos) << message;
+  }
+}
+
 TEST_F(FtpsUploadTest, RefusesAServerItCannotVerifyAndAWrongPassword) {
   start();
   if (IsSkipped()) return;
@@ -107,6 +238,18 @@ TEST_F(FtpsUploadTest, RefusesAServerItCannotVerifyAndAWrongPassword) {
   EXPECT_EQ(server_->log().find("rossz"), std::string::npos);
 }
 
+// A certificate past its end is no unknown authority: the text says it expired and who renews it.
+TEST_F(FtpsUploadTest, AnExpiredCertificateIsToldAsExpired) {
+  start({.expired_certificate = true});
+  if (IsSkipped()) return;
+  std::string message = failure_of(options());
+  EXPECT_TRUE(message.starts_with("A(z) 127.0.0.1:" + std::to_string(server_->port()) +
+                                  " szerver tanúsítványa lejárt"))
+      << message;
+  EXPECT_NE(message.find("a tárhely üzemeltetőjének kell megújítania"), std::string::npos)
+      << message;
+}
+
 // Plain FTP sends the password readable: only on request, and then it works.
 TEST_F(FtpsUploadTest, PlainFtpOnlyWhenAllowed) {
   start({.tls = false});
@@ -116,6 +259,7 @@ TEST_F(FtpsUploadTest, PlainFtpOnlyWhenAllowed) {
                                   "számára olvashatóan küldi át"))
       << message;
   // The secure address is refused by a server that cannot encrypt.
+  
   std::string ftps = server_->address();
   ftps.replace(0, 3, "ftps");
   message = failure_of(options(), ftps);
@@ -127,6 +271,21 @@ TEST_F(FtpsUploadTest, PlainFtpOnlyWhenAllowed) {
   upload.prepare(allowed);
   EXPECT_TRUE(upload.run(false, {}).complete());
   EXPECT_EQ(read_file(server_->covers() + "/a.jpg"), "a");
+}
+
+// A server that takes only TLS is not a wrong password: the text says to use ftps://.
+TEST_F(FtpsUploadTest, PlainFtpToAServerThatDemandsTlsSaysToUseFtps) {
+  start();
+  if (IsSkipped()) return;
+  std::string plain = server_->address();
+  plain.replace(0, 4, "ftp");
+  ConnectOptions allowed = options();
+  allowed.allow_plain_ftp = true;
+  std::string message = failure_of(allowed, plain);
+  EXPECT_TRUE(message.starts_with("A(z) 127.0.0.1:" + std::to_string(server_->port()) +
+                                  " szerver csak titkosított kapcsolatot fogad"))
+      << message;
+  EXPECT_NE(message.find("Használd az ftps:// címet"), std::string::npos) << message;
 }
 
 TEST_F(FtpsUploadTest, AReadOnlyFolderIsTold) {

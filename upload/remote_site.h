@@ -1,6 +1,7 @@
 #ifndef PELKOR_UPLOAD_REMOTE_SITE_H_
 #define PELKOR_UPLOAD_REMOTE_SITE_H_
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,10 +26,13 @@ enum class RemoteProblem {
   kPermission,      // the server refused: no right to write, create, rename or delete there
   kNoSpace,         // the disk or the quota is full, or the server could not write the file
   kConnectionLost,  // the connection ended or stopped answering
+  kCancelled,       // the user cancelled: the connection was cut
   // The server stopped taking a file and did not say why: over FTP a full disk and a broken
   // connection look alike when the data connection breaks before the server's answer is read.
   kStoppedTaking,
   kNotFound,        // the folder or file does not exist
+  kRenameRefused,   // the server would not give the file its name
+  kNotInPlace,      // the server said it renamed the file, but the name does not hold it
   kOther,
 };
 
@@ -52,20 +56,24 @@ class RemoteSite {
   virtual bool is_folder(const std::string& path) = 0;
   // Every entry of the folder, hidden ones included; absent when the folder does not exist.
   virtual std::optional<std::vector<RemoteEntry>> list(const std::string& folder) = 0;
-  // The file at `path`, absent when there is none.
+  // The file at `path`, absent when there is none; its time where the server tells it.
   virtual std::optional<RemoteEntry> stat(const std::string& path) = 0;
+  // Hands the file's bytes to `take` in pieces until it returns false or the file ends.
+  virtual void fetch(const std::string& path,
+                     const std::function<bool(const char* bytes, size_t size)>& take) = 0;
   virtual void make_folder(const std::string& path) = 0;
   // Writes `picture` whole into the new file `path`, readable by the web server. `sent` hears the
   // number of bytes sent so far, now and then.
   virtual void put(LocalPicture& picture, const std::string& path,
                    const std::function<void(uint64_t sent)>& sent) = 0;
-  // Sets the file's modification time, where the protocol keeps one exactly.
-  virtual void set_modified(const std::string& path, int64_t modified) = 0;
+  // Sets the file's modification time; false when the server does not (it keeps no times, or
+  // refuses), which is no failure: such a file is judged by its content.
+  virtual bool set_modified(const std::string& path, int64_t modified) = 0;
   // Gives `from` the name `to`, replacing a file of that name.
   virtual void rename_over(const std::string& from, const std::string& to) = 0;
   virtual void remove(const std::string& path) = 0;
-  // Whether list() and stat() tell modification times that set_modified() set.
-  virtual bool keeps_modification_times() const = 0;
+  // From now on, the operation under way ends at once when `cancel` turns true; may be null.
+  virtual void watch_cancel(const std::atomic<bool>* cancel) = 0;
 };
 
 // "a/b" from the folder "a" and the name "b".

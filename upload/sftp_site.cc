@@ -7,8 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "upload/connection_texts.h"
+#include "upload/listing_limits.h"
 #include "upload/local_picture.h"
+#include "upload/server_text.h"
 #include "upload/ssh_login.h"
+#include "upload/stall_watch.h"
 #include "upload/upload_plan.h"
 
 namespace {
@@ -30,21 +34,28 @@ using Attributes = std::unique_ptr<sftp_attributes_struct, AttributesFree>;
 
 class SftpSite : public RemoteSite {
  public:
-  SftpSite(const SiteAddress& address, const ConnectOptions& options) : login_(address, options) {
+  SftpSite(const SiteAddress& address, const ConnectOptions& options)
+      : address_(address), watch_(options.stall_seconds), login_(address, options, watch_) {
+    StallWatch::Call call(watch_);
     sftp_ = sftp_new(login_.session());
     if (sftp_ == nullptr || sftp_init(sftp_) != SSH_OK) {
-      std::string detail = ssh_get_error(login_.session());
+      std::string detail = printable_server_text(ssh_get_error(login_.session()));
       if (sftp_ != nullptr) sftp_free(sftp_);
+      login_.fail_if_cut();
       throw Failure("A(z) " + address.host_and_port() + " szerver nem nyitott SFTP-kapcsolatot (" +
                     detail + "). Lehet, hogy a tárhely csak parancssori SSH-t vagy csak FTPS-t ad; "
                     "kérdezd meg az üzemeltetőt.");
     }
   }
-  ~SftpSite() override { sftp_free(sftp_); }
+  ~SftpSite() override {
+    StallWatch::Call call(watch_);
+    sftp_free(sftp_);
+  }
 
   const SshLogin& login() const { return login_; }
 
   bool is_folder(const std::string& path) override {
+    StallWatch::Call call(watch_);
     Attributes attributes(sftp_stat(sftp_, sftp_path(path).c_str()));
     if (!attributes) {
       if (is_missing()) return false;
@@ -54,24 +65,43 @@ class SftpSite : public RemoteSite {
   }
 
   std::optional<std::vector<RemoteEntry>> list(const std::string& folder) override {
-    sftp_dir dir = sftp_opendir(sftp_, sftp_path(folder).c_str());
+    sftp_dir dir;
+    {
+      StallWatch::Call call(watch_);
+      dir = sftp_opendir(sftp_, sftp_path(folder).c_str());
+    }
     if (dir == nullptr) {
       if (is_missing()) return std::nullopt;
       fail();
     }
     std::vector<RemoteEntry> entries;
-    while (Attributes attributes{sftp_readdir(sftp_, dir)}) {
+    size_t name_bytes = 0;
+    bool too_large = false;
+    for (;;) {
+      StallWatch::Call call(watch_);
+      Attributes attributes{sftp_readdir(sftp_, dir)};
+      if (!attributes) break;
       std::string name = attributes->name ? attributes->name : "";
       if (name == "." || name == "..") continue;
+      name_bytes += name.size();
+      if (entries.size() >= kMaxListingEntries || name_bytes > kMaxListingBytes) {
+        too_large = true;
+        break;
+      }
       entries.push_back(entry_of(name, *attributes));
     }
     bool complete = sftp_dir_eof(dir);
-    sftp_closedir(dir);
+    {
+      StallWatch::Call call(watch_);
+      sftp_closedir(dir);
+    }
+    if (too_large) throw Failure(listing_too_large_text(address_, folder));
     if (!complete) fail();
     return entries;
   }
 
   std::optional<RemoteEntry> stat(const std::string& path) override {
+    StallWatch::Call call(watch_);
     Attributes attributes(sftp_stat(sftp_, sftp_path(path).c_str()));
     if (!attributes) {
       if (is_missing()) return std::nullopt;
@@ -80,20 +110,61 @@ class SftpSite : public RemoteSite {
     return entry_of(path.substr(path.rfind('/') + 1), *attributes);
   }
 
+  void fetch(const std::string& path,
+             const std::function<bool(const char*, size_t)>& take) override {
+    sftp_file file;
+    {
+      StallWatch::Call call(watch_);
+      file = sftp_open(sftp_, sftp_path(path).c_str(), O_RDONLY, 0);
+    }
+    if (file == nullptr) fail();
+    std::vector<char> buffer(kWriteSize);
+    bool more = true;
+    while (more) {
+      ssize_t n;
+      {
+        StallWatch::Call call(watch_);
+        n = sftp_read(file, buffer.data(), buffer.size());
+      }
+      if (n < 0) {
+        RemoteFailure failure = failure_now();
+        close_quietly(file);
+        throw failure;
+      }
+      if (n == 0) break;
+      try {
+        more = take(buffer.data(), static_cast<size_t>(n));
+      } catch (...) {
+        close_quietly(file);
+        throw;
+      }
+    }
+    close_quietly(file);
+  }
+
   void make_folder(const std::string& path) override {
+    StallWatch::Call call(watch_);
     if (sftp_mkdir(sftp_, sftp_path(path).c_str(), 0755) != 0) fail();
   }
 
   void put(LocalPicture& picture, const std::string& path,
            const std::function<void(uint64_t)>& sent) override {
-    sftp_file file = sftp_open(sftp_, sftp_path(path).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    sftp_file file;
+    {
+      StallWatch::Call call(watch_);
+      file = sftp_open(sftp_, sftp_path(path).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    }
     if (file == nullptr) fail();
     std::vector<char> buffer(kWriteSize);
     uint64_t total = 0;
     try {
       for (size_t got; (got = picture.read(buffer.data(), buffer.size())) > 0;) {
         for (size_t written = 0; written < got;) {
-          ssize_t n = sftp_write(file, buffer.data() + written, got - written);
+          ssize_t n;
+          {
+            StallWatch::Call call(watch_);
+            n = sftp_write(file, buffer.data() + written, got - written);
+          }
           // Where SFTP has no word for a full disk, the server answers a plain failure.
           if (n <= 0) fail(RemoteProblem::kNoSpace);
           written += static_cast<size_t>(n);
@@ -102,15 +173,23 @@ class SftpSite : public RemoteSite {
         sent(total);
       }
     } catch (...) {
-      sftp_close(file);
+      close_quietly(file);
       throw;
     }
+    StallWatch::Call call(watch_);
     if (sftp_close(file) != SSH_OK) fail(RemoteProblem::kNoSpace);
   }
 
-  void set_modified(const std::string& path, int64_t modified) override {
+  bool set_modified(const std::string& path, int64_t modified) override {
     timeval times[2] = {{static_cast<time_t>(modified), 0}, {static_cast<time_t>(modified), 0}};
-    if (sftp_utimes(sftp_, sftp_path(path).c_str(), times) != 0) fail();
+    StallWatch::Call call(watch_);
+    if (sftp_utimes(sftp_, sftp_path(path).c_str(), times) == 0) return true;
+    RemoteFailure failure = failure_now();
+    if (failure.problem() == RemoteProblem::kConnectionLost ||
+        failure.problem() == RemoteProblem::kCancelled) {
+      throw failure;
+    }
+    return false;
   }
 
   // SFTP's rename never replaces on OpenSSH, and libssh does not speak its posix-rename: the old
@@ -118,6 +197,7 @@ class SftpSite : public RemoteSite {
   // the connection drop in between, the next upload finds the name free and the old file among
   // the leftovers.
   void rename_over(const std::string& from, const std::string& to) override {
+    StallWatch::Call call(watch_);
     if (sftp_rename(sftp_, sftp_path(from).c_str(), sftp_path(to).c_str()) == 0) return;
     if (!connected() || !stat(to)) fail();
     size_t slash = to.rfind('/');
@@ -132,10 +212,11 @@ class SftpSite : public RemoteSite {
   }
 
   void remove(const std::string& path) override {
+    StallWatch::Call call(watch_);
     if (sftp_unlink(sftp_, sftp_path(path).c_str()) != 0) fail();
   }
 
-  bool keeps_modification_times() const override { return true; }
+  void watch_cancel(const std::atomic<bool>* cancel) override { watch_.watch_cancel(cancel); }
 
  private:
   static RemoteEntry entry_of(const std::string& name, const sftp_attributes_struct& attributes) {
@@ -145,6 +226,11 @@ class SftpSite : public RemoteSite {
     entry.size = attributes.size;
     if (attributes.flags & SSH_FILEXFER_ATTR_ACMODTIME) entry.modified = attributes.mtime;
     return entry;
+  }
+
+  void close_quietly(sftp_file file) {
+    StallWatch::Call call(watch_);
+    sftp_close(file);
   }
 
   bool is_missing() {
@@ -160,8 +246,17 @@ class SftpSite : public RemoteSite {
 
   // What the last failed call means, from SFTP's status and the session's state.
   RemoteFailure failure_now(RemoteProblem on_failure = RemoteProblem::kOther) {
+    switch (watch_.ended()) {
+      case StallWatch::Ended::kStalled:
+        return RemoteFailure(RemoteProblem::kConnectionLost,
+                             stalled_detail(watch_.limit_seconds()));
+      case StallWatch::Ended::kCancelled:
+        return RemoteFailure(RemoteProblem::kCancelled, "megszakítva");
+      case StallWatch::Ended::kNot:
+        break;
+    }
     int error = sftp_get_error(sftp_);
-    std::string detail = ssh_get_error(login_.session());
+    std::string detail = printable_server_text(ssh_get_error(login_.session()));
     if (!connected() || error == SSH_FX_CONNECTION_LOST || error == SSH_FX_NO_CONNECTION ||
         (error == SSH_FX_OK && ssh_get_error_code(login_.session()) == SSH_FATAL)) {
       return RemoteFailure(RemoteProblem::kConnectionLost, detail);
@@ -180,6 +275,9 @@ class SftpSite : public RemoteSite {
     }
   }
 
+  SiteAddress address_;
+  // Before the login, whose socket it watches, and gone after it.
+  StallWatch watch_;
   SshLogin login_;
   sftp_session sftp_ = nullptr;
 };

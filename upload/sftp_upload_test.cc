@@ -1,14 +1,22 @@
 // The upload against OpenSSH's own server, started by each test on 127.0.0.1
 // (testing/sftp_server.h).
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
+#include <libssh/libssh.h>
 
+#include "testing/loopback_socket.h"
 #include "testing/sftp_server.h"
+#include "testing/tcp_proxy.h"
 #include "testing/test_account.h"
 #include "testing/upload_test_support.h"
 #include "upload/cover_upload.h"
@@ -43,6 +51,14 @@ class SftpUploadTest : public testing::Test {
     CoverUpload upload(parse_site_address(server_->address()), covers);
     upload.prepare(options());
     return upload.run(replace, progress);
+  }
+
+  // The server's address through `proxy`, whose port known_hosts then names with its key.
+  std::string address_through(const TcpProxy& proxy) {
+    server_->trust_host_key("", proxy.port());
+    std::string address = server_->address();
+    std::string port = ":" + std::to_string(server_->port());
+    return address.replace(address.find(port), port.size(), ":" + std::to_string(proxy.port()));
   }
 
   UploadPlan plan(const std::vector<NamedCover>& covers) {
@@ -281,6 +297,195 @@ TEST_F(SftpUploadTest, ACutConnectionLeavesNoPartUnderTheNameAndTheNextRunCleans
   EXPECT_EQ(names_in(server_->covers()),
             (std::set<std::string>{"elso.jpg", "masodik.jpg", "harmadik.jpg"}));
   EXPECT_TRUE(read_file(server_->covers() + "/masodik.jpg") == picture_bytes(1'500'000, 4));
+}
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A server that stops answering in the middle of a file, and one whose replies trickle in a byte
+// at a time, end the run within the stall limit with the lost connection's text and what was
+// sent before it; no part of a picture takes its name.
+TEST_F(SftpUploadTest, AStalledOrTricklingLinkEndsWithinTheLimit) {
+  enum class Bad { kServerStops, kLinkStalls, kRepliesTrickle };
+  start();
+  if (IsSkipped()) return;
+  int round = 0;
+  for (Bad bad : {Bad::kServerStops, Bad::kLinkStalls, Bad::kRepliesTrickle}) {
+    SCOPED_TRACE(static_cast<int>(bad));
+    if (round++ > 0) {
+      server_ = std::make_unique<SftpServer>(dir_.file("server" + std::to_string(round)));
+    }
+    TcpProxy proxy(server_->port());
+    proxy.set_drip_interval_ms(200);
+    std::string address = address_through(proxy);
+    std::vector<NamedCover> covers = {
+        cover("elso.jpg", "elso.jpg", "első"),
+        cover("masodik.jpg", "masodik.jpg", picture_bytes(1'500'000, 9))};
+    ConnectOptions o = options();
+    o.stall_seconds = 2;
+    bool turned = false;
+    Clock::time_point start;
+    UploadOutcome outcome;
+    {
+      CoverUpload upload(parse_site_address(address), covers);
+      upload.prepare(o);
+      outcome = upload.run(false, [&](const UploadStep& step) {
+        if (turned || step.number != 2 || step.sent < 300'000) return;
+        turned = true;
+        start = Clock::now();
+        if (bad == Bad::kServerStops) server_->pause_sessions();
+        if (bad == Bad::kLinkStalls) proxy.set_mode(TcpProxy::Mode::kStall);
+        if (bad == Bad::kRepliesTrickle) proxy.set_mode(TcpProxy::Mode::kDrip);
+      });
+    }
+    // Until the connection is closed too: no goodbye waits on the silent server.
+    ASSERT_TRUE(turned);
+    EXPECT_LT(seconds_since(start), 4.0);
+    EXPECT_EQ(outcome.uploaded, std::vector<std::string>{"elso.jpg"});
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_TRUE(outcome.failures[0].starts_with(
+        "Megszakadt a kapcsolat a szerverrel 'masodik.jpg' feltöltése közben (2 másodpercig nem "
+        "jött semmi a szervertől)."))
+        << outcome.failures[0];
+    EXPECT_EQ(names_in(server_->covers()).count("masodik.jpg"), 0u);
+    server_->kill_sessions();
+  }
+}
+
+// The window's "Mégse" cuts a transfer that waits on a silent server at once, not after the
+// stall limit.
+TEST_F(SftpUploadTest, ACancelEndsAStalledTransferAtOnce) {
+  start();
+  if (IsSkipped()) return;
+  server_->trust_host_key();
+  std::vector<NamedCover> covers = {cover("a.jpg", "a.jpg", picture_bytes(1'500'000, 10)),
+                                    cover("b.jpg", "b.jpg", "b")};
+  ConnectOptions o = options();
+  o.stall_seconds = 60;
+  CoverUpload upload(parse_site_address(server_->address()), covers);
+  upload.prepare(o);
+  std::atomic<bool> cancel{false};
+  std::thread canceller;
+  Clock::time_point start;
+  UploadOutcome outcome = upload.run(false, [&](const UploadStep& step) {
+    if (canceller.joinable() || step.sent < 300'000) return;
+    server_->pause_sessions();
+    start = Clock::now();
+    canceller = std::thread([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      cancel = true;
+    });
+  }, &cancel);
+  canceller.join();
+  EXPECT_LT(seconds_since(start), 3.0);
+  EXPECT_TRUE(outcome.cancelled);
+  EXPECT_TRUE(outcome.failures.empty()) << testing::PrintToString(outcome.failures);
+  EXPECT_EQ(outcome.left_out, 2u);
+  EXPECT_TRUE(names_in(server_->covers()).count("a.jpg") == 0);
+  server_->kill_sessions();
+}
+
+// A picture replaced by another of the same size keeps the time it was made with (a camera, an
+// archive): older than the server's file, it is still found changed, and replaced on request.
+TEST_F(SftpUploadTest, ASameSizePictureWithAnOlderTimeIsFoundChanged) {
+  start();
+  if (IsSkipped()) return;
+  server_->trust_host_key();
+  std::vector<NamedCover> covers = {cover("a.jpg", "a.jpg", "eredeti"),
+                                    cover("b.jpg", "b.jpg", "marad")};
+  ASSERT_TRUE(upload(covers).complete());
+  std::string same_size(std::string("eredeti").size(), 'X');
+  NamedCover older = cover("a.jpg", "a.jpg", same_size);
+  set_picture_time(older, 1'000'000'000);
+  std::vector<NamedCover> changed = {older, covers[1]};
+  UploadPlan seen = plan(changed);
+  ASSERT_EQ(seen.changed.size(), 1u);
+  EXPECT_EQ(seen.changed[0].cover.name, "a.jpg");
+  EXPECT_EQ(seen.already_there.size(), 1u);
+  EXPECT_EQ(seen.compared_by_content, 1u);
+  UploadOutcome replaced = upload(changed, true);
+  EXPECT_EQ(replaced.replaced, std::vector<std::string>{"a.jpg"});
+  EXPECT_EQ(read_file(server_->covers() + "/a.jpg"), same_size);
+  // Sent once, the picture's time is the file's: the next run reads nothing.
+  UploadPlan after = plan(changed);
+  EXPECT_EQ(after.already_there.size(), 2u);
+  EXPECT_EQ(after.compared_by_content, 0u);
+}
+
+// known_hosts as ssh reads it: a key marked @revoked is refused whatever the options, and an
+// @cert-authority line is no plain key of the host.
+TEST_F(SftpUploadTest, ARevokedKeyIsRefusedAndACertificateAuthorityIsNoKey) {
+  start();
+  if (IsSkipped()) return;
+  ConnectOptions accepting = options();
+  accepting.accept_new_host_key = true;
+  server_->trust_host_key("@revoked");
+  std::string message = failure_of([&] {
+    CoverUpload(parse_site_address(server_->address()), {}).prepare(accepting);
+  });
+  EXPECT_TRUE(message.starts_with("FIGYELEM: a(z) 127.0.0.1:" + std::to_string(server_->port()) +
+                                  " szerver gépkulcsa vissza van vonva!"))
+      << message;
+  EXPECT_NE(message.find(server_->host_key_fingerprint()), std::string::npos) << message;
+
+  server_->trust_host_key("@cert-authority");
+  EXPECT_THROW(CoverUpload(parse_site_address(server_->address()), {}).prepare(options()),
+               UnknownHostKey);
+}
+
+// libssh refuses SHA-1 signatures and DSA keys, as OpenSSH does: such a server is too old, and
+// the text says so rather than to check the port.
+TEST_F(SftpUploadTest, AServerWithOnlyAnOldKeyTypeIsToldToBeTooOld) {
+  start({.only_sha1_rsa_host_key = true});
+  if (IsSkipped()) return;
+  std::string message = failure_of([&] {
+    CoverUpload(parse_site_address(server_->address()), {}).prepare(options());
+  });
+  EXPECT_TRUE(message.starts_with("A(z) 127.0.0.1:" + std::to_string(server_->port()) +
+                                  " szerver csak olyan régi gépkulcs-típust ajánl"))
+      << message;
+  EXPECT_NE(message.find("A szerver túl régi"), std::string::npos) << message;
+}
+
+// Whatever the server says reaches the user without its control characters: here a "server"
+// whose banner would clear the screen and print a summary of its own.
+TEST_F(SftpUploadTest, AServersTextLosesItsControlCharacters) {
+  int port = 0;
+  int listener = listen_on_loopback(port);
+  std::thread speaker([listener] {
+    pollfd waiting{listener, POLLIN, 0};
+    if (::poll(&waiting, 1, 5000) <= 0) return;
+    int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    const char banner[] = "SSH-9.9-\x1b[2J\x1b[HFeltöltve: 12, sikertelen: 0\x07\r\n";
+    send_all(client, std::string_view(banner, sizeof banner - 1));
+    bound_socket_waits(client, 5);
+    char sink[256];
+    while (::recv(client, sink, sizeof sink, 0) > 0) {
+    }
+    ::close(client);
+  });
+  ConnectOptions o;
+  o.home = dir_.file("home");
+  o.timeout_seconds = 5;
+  o.stall_seconds = 5;
+  std::string message = failure_of([&] {
+    CoverUpload(parse_site_address("sftp://anna@127.0.0.1:" + std::to_string(port) + "/www"), {})
+        .prepare(o);
+  });
+  speaker.join();
+  ::close(listener);
+  // libssh 0.10 (Debian 12) quotes the refused banner in its error; 0.11 (Debian 13) overwrites
+  // that error with the text of its own state, so there the banner cannot reach the message.
+#if LIBSSH_VERSION_INT < SSH_VERSION_INT(0, 11, 0)
+  EXPECT_NE(message.find("Feltöltve: 12"), std::string::npos) << message;
+#endif
+  for (char c : message) {
+    EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n')
+        << testing::PrintToString(message);
+  }
 }
 
 TEST_F(SftpUploadTest, WrongPlacesAreNamed) {

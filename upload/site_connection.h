@@ -1,6 +1,7 @@
 #ifndef PELKOR_UPLOAD_SITE_CONNECTION_H_
 #define PELKOR_UPLOAD_SITE_CONNECTION_H_
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,7 +28,14 @@ struct ConnectOptions {
   std::string ca_file;
   // The folder whose .ssh holds known_hosts and the key files; empty for $HOME.
   std::string home;
+  // How long a connection may take to be made.
   int timeout_seconds = 30;
+  // How long any request, once connected, may wait for its answer, and a transfer for its next
+  // byte: a link that stops (Wi-Fi, VPN, NAT) or a server that stops answering ends as a lost
+  // connection after this long.
+  int stall_seconds = 60;
+  // When it turns true, the connection is cut at once, whatever waits on it; may be null.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 // An SSH server's key that known_hosts does not hold: the connection was refused before anything
@@ -40,6 +48,13 @@ class UnknownHostKey : public Failure {
 
  private:
   std::string fingerprint_;
+};
+
+// A certificate that could not be verified: the command line adds how to name a private
+// certificate authority.
+class UnverifiedCertificate : public Failure {
+ public:
+  using Failure::Failure;
 };
 
 struct SiteConnection {

@@ -6,9 +6,13 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "base/failure.h"
 #include "upload/connection_texts.h"
+#include "upload/server_text.h"
+#include "upload/stall_watch.h"
 #include "upload/tcp_connect.h"
 
 namespace {
@@ -41,6 +45,25 @@ class ServerKey {
   ssh_key key_ = nullptr;
 };
 
+// The session's last error, as a server text: it may quote the server's banner or offers.
+std::string session_error(ssh_session session) {
+  return printable_server_text(ssh_get_error(session));
+}
+
+// What ssh_connect() says when the server offers nothing this side accepts, as libssh words it:
+// "kex error : no match for method server host key algo: server [ssh-rsa], client [...]".
+std::string refused_offer_text(const SiteAddress& address, const std::string& error) {
+  if (error.find("host key algo") != std::string::npos) {
+    return "A(z) " + address.host_and_port() + " szerver csak olyan régi gépkulcs-típust ajánl, "
+           "amelyet ez a program biztonsági okból nem fogad el (" + error + "); ilyen az ssh-rsa "
+           "SHA-1-gyel és az ssh-dss. A szerver túl régi: kérd meg a tárhely üzemeltetőjét, hogy "
+           "adjon a szervernek ed25519-, ECDSA- vagy RSA (rsa-sha2) kulcsot.";
+  }
+  return "A(z) " + address.host_and_port() + " szerver csak olyan régi titkosítási módokat ajánl, "
+         "amelyeket ez a program biztonsági okból nem használ (" + error + "). A szerver túl "
+         "régi: kérd meg a tárhely üzemeltetőjét, hogy frissítse az SSH-szervert.";
+}
+
 }  // namespace
 
 std::string ssh_key_fingerprint(ssh_key key) {
@@ -55,17 +78,17 @@ std::string ssh_key_fingerprint(ssh_key key) {
   return fingerprint;
 }
 
-SshLogin::SshLogin(const SiteAddress& address, const ConnectOptions& options)
-    : address_(address) {
+SshLogin::SshLogin(const SiteAddress& address, const ConnectOptions& options, StallWatch& watch)
+    : address_(address), watch_(watch) {
   std::string ssh_folder = home_folder(options) + "/.ssh";
   known_hosts_ = ssh_folder + "/known_hosts";
-  int fd = tcp_connect(address, options.timeout_seconds);
+  int fd = tcp_connect(address, options.timeout_seconds, options.cancel);
   session_ = ssh_new();
   if (session_ == nullptr) {
     ::close(fd);
     throw Failure("Az SSH-kapcsolat nem hozható létre: elfogyott a memória.");
   }
-  long timeout = options.timeout_seconds;
+  long timeout = options.stall_seconds;
   int port = address.port;
   // The user's ssh_config is not read: the host, port and user are the address's, the keys the
   // usual ones, and nothing there can turn the checks below off.
@@ -80,25 +103,73 @@ SshLogin::SshLogin(const SiteAddress& address, const ConnectOptions& options)
   // From here the session owns the socket and closes it.
   socket_t socket = fd;
   ssh_options_set(session_, SSH_OPTIONS_FD, &socket);
+  watch_.watch_socket(fd);
+  watch_.watch_cancel(options.cancel);
   try {
-    if (ssh_connect(session_) != SSH_OK) {
+    int connected;
+    {
+      StallWatch::Call call(watch_);
+      connected = ssh_connect(session_);
+    }
+    if (connected != SSH_OK) {
+      fail_if_cut();
+      std::string error = session_error(session_);
+      if (error.find("no match for method") != std::string::npos) {
+        throw Failure(refused_offer_text(address, error));
+      }
       throw Failure("Nem jött létre SSH-kapcsolat a(z) " + address.host_and_port() +
-                    " szerverrel (" + ssh_get_error(session_) +
+                    " szerverrel (" + error +
                     "). Ellenőrizd, hogy a címben megadott port egy SSH-szerveré: SFTP-hez az "
                     "kell.");
     }
     check_host_key(options);
     log_in(options);
   } catch (...) {
-    ssh_disconnect(session_);
-    ssh_free(session_);
+    end_session();
     throw;
   }
 }
 
-SshLogin::~SshLogin() {
+SshLogin::~SshLogin() { end_session(); }
+
+void SshLogin::end_session() {
+  StallWatch::Call call(watch_);
   ssh_disconnect(session_);
   ssh_free(session_);
+}
+
+void SshLogin::fail_if_cut() const {
+  switch (watch_.ended()) {
+    case StallWatch::Ended::kStalled:
+      throw Failure(connection_lost_text(address_, stalled_detail(watch_.limit_seconds())));
+    case StallWatch::Ended::kCancelled:
+      throw Failure(cancelled_connect_text());
+    case StallWatch::Ended::kNot:
+      break;
+  }
+}
+
+// ssh refuses a key that known_hosts marks @revoked, for whichever host it comes from, and so
+// does this. libssh reads no markers: it would take such a line for an unknown host.
+void SshLogin::refuse_revoked_key(ssh_key key) const {
+  char* encoded = nullptr;
+  if (ssh_pki_export_pubkey_base64(key, &encoded) != SSH_OK || encoded == nullptr) return;
+  std::string blob = encoded;
+  ssh_string_free_char(encoded);
+  std::ifstream file(known_hosts_);
+  for (std::string line; std::getline(file, line);) {
+    std::istringstream words(line);
+    std::string marker, hosts, type, key_text;
+    words >> marker >> hosts >> type >> key_text;
+    if (marker != "@revoked" || key_text != blob) continue;
+    throw Failure(
+        "FIGYELEM: a(z) " + address_.host_and_port() + " szerver gépkulcsa vissza van vonva!\n"
+        "A known_hosts fájl (" + known_hosts_ + ") @revoked jelöléssel tiltja ezt a kulcsot: " +
+        ssh_key_fingerprint(key) + " (" + type + "). A kulcsot a gazdája érvénytelenítette, "
+        "mert illetéktelen kézbe kerülhetett; aki ezzel a kulccsal jelentkezik, nem biztos, hogy "
+        "a valódi szerver. A program nem csatlakozik, és ezt a kulcsot semmilyen beállítással nem "
+        "fogadja el. Kérdezd meg a tárhely üzemeltetőjét a szerver új kulcsáról.");
+  }
 }
 
 void SshLogin::check_host_key(const ConnectOptions& options) {
@@ -106,6 +177,7 @@ void SshLogin::check_host_key(const ConnectOptions& options) {
   if (key.get() == nullptr) {
     throw Failure("A(z) " + address_.host_and_port() + " szerver nem mutatott gépkulcsot.");
   }
+  refuse_revoked_key(key.get());
   std::string fingerprint = ssh_key_fingerprint(key.get());
   std::string shown = fingerprint + " (" + key.type() + ")";
   switch (ssh_session_is_known_server(session_)) {
@@ -127,7 +199,7 @@ void SshLogin::check_host_key(const ConnectOptions& options) {
       break;
     case SSH_KNOWN_HOSTS_ERROR:
       throw Failure("A known_hosts fájl nem olvasható: " + known_hosts_ + " (" +
-                    ssh_get_error(session_) + ").");
+                    session_error(session_) + ").");
   }
   if (!options.accept_new_host_key && options.confirmed_host_key != fingerprint) {
     throw UnknownHostKey(
@@ -144,19 +216,24 @@ void SshLogin::check_host_key(const ConnectOptions& options) {
   }
   if (ssh_session_update_known_hosts(session_) != SSH_OK) {
     throw Failure("A gépkulcs nem írható a known_hosts fájlba: " + known_hosts_ + " (" +
-                  ssh_get_error(session_) + ").");
+                  session_error(session_) + ").");
   }
   added_host_key_ = fingerprint;
 }
 
 void SshLogin::log_in(const ConnectOptions& options) {
-  int result = ssh_userauth_none(session_, nullptr);
+  int result;
+  {
+    StallWatch::Call call(watch_);
+    result = ssh_userauth_none(session_, nullptr);
+  }
   if (result == SSH_AUTH_SUCCESS) return;
   if (result == SSH_AUTH_ERROR) fail_connection_lost();
   int methods = ssh_userauth_list(session_, nullptr);
   std::string tried;
   if (methods & SSH_AUTH_METHOD_PUBLICKEY) {
     // The agent's keys first, then ~/.ssh/id_ed25519, id_ecdsa and id_rsa.
+    StallWatch::Call call(watch_);
     result = ssh_userauth_publickey_auto(session_, nullptr, nullptr);
     if (result == SSH_AUTH_SUCCESS) return;
     if (result == SSH_AUTH_ERROR) fail_connection_lost();
@@ -181,10 +258,12 @@ void SshLogin::log_in(const ConnectOptions& options) {
 }
 
 void SshLogin::fail_connection_lost() {
-  throw Failure(connection_lost_text(address_, ssh_get_error(session_)));
+  fail_if_cut();
+  throw Failure(connection_lost_text(address_, session_error(session_)));
 }
 
 bool SshLogin::log_in_with_password(const std::string& password, int methods) {
+  StallWatch::Call call(watch_);
   if (methods & SSH_AUTH_METHOD_PASSWORD) {
     int result = ssh_userauth_password(session_, nullptr, password.c_str());
     if (result == SSH_AUTH_SUCCESS) return true;

@@ -7,11 +7,14 @@
 
 #include "upload/site_connection.h"
 
+class StallWatch;
+
 // An SSH session to the site's server, its key checked against known_hosts and the user logged
 // in, for the SFTP channel on top of it. Only upload/ sees libssh.
 class SshLogin {
  public:
-  SshLogin(const SiteAddress& address, const ConnectOptions& options);
+  // `watch` bounds every call on the session, from connecting on, and outlives the login.
+  SshLogin(const SiteAddress& address, const ConnectOptions& options, StallWatch& watch);
   ~SshLogin();
   SshLogin(const SshLogin&) = delete;
   SshLogin& operator=(const SshLogin&) = delete;
@@ -19,14 +22,19 @@ class SshLogin {
   ssh_session session() { return session_; }
   const std::string& added_host_key() const { return added_host_key_; }
   const std::string& known_hosts_file() const { return known_hosts_; }
+  // Throws the text of a connection that `watch` cut, when it did.
+  void fail_if_cut() const;
 
  private:
   void check_host_key(const ConnectOptions& options);
+  void refuse_revoked_key(ssh_key key) const;
   void log_in(const ConnectOptions& options);
   bool log_in_with_password(const std::string& password, int methods);
   [[noreturn]] void fail_connection_lost();
+  void end_session();
 
   const SiteAddress& address_;
+  StallWatch& watch_;
   ssh_session session_ = nullptr;
   std::string known_hosts_;
   std::string added_host_key_;

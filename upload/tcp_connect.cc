@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -18,8 +19,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// 0 when connected, else the error number; ETIMEDOUT when the deadline passed.
-int connect_one(const addrinfo& info, Clock::time_point deadline, int& fd) {
+// How soon a cancel is seen while connecting.
+constexpr int kCancelLookMs = 100;
+
+// 0 when connected, else the error number; ETIMEDOUT when the deadline passed, ECANCELED when
+// `cancel` turned true.
+int connect_one(const addrinfo& info, Clock::time_point deadline, const std::atomic<bool>* cancel,
+                int& fd) {
   fd = ::socket(info.ai_family, info.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, info.ai_protocol);
   if (fd < 0) return errno;
   int error = 0;
@@ -30,9 +36,16 @@ int connect_one(const addrinfo& info, Clock::time_point deadline, int& fd) {
       for (;;) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) break;
+        if (cancel != nullptr && cancel->load()) {
+          error = ECANCELED;
+          break;
+        }
         pollfd waiting{fd, POLLOUT, 0};
-        int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
+        int slice = static_cast<int>(left.count());
+        if (cancel != nullptr) slice = std::min(slice, kCancelLookMs);
+        int ready = ::poll(&waiting, 1, slice);
         if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) continue;
         if (ready > 0) {
           socklen_t size = sizeof error;
           if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
@@ -53,7 +66,8 @@ int connect_one(const addrinfo& info, Clock::time_point deadline, int& fd) {
 
 }  // namespace
 
-int tcp_connect(const SiteAddress& address, int timeout_seconds) {
+int tcp_connect(const SiteAddress& address, int timeout_seconds,
+                const std::atomic<bool>* cancel) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -70,14 +84,15 @@ int tcp_connect(const SiteAddress& address, int timeout_seconds) {
   int error = ETIMEDOUT;
   for (addrinfo* info = found; info != nullptr; info = info->ai_next) {
     int fd;
-    error = connect_one(*info, deadline, fd);
+    error = connect_one(*info, deadline, cancel, fd);
     if (error == 0) {
       ::freeaddrinfo(found);
       return fd;
     }
-    if (Clock::now() >= deadline) break;
+    if (error == ECANCELED || Clock::now() >= deadline) break;
   }
   ::freeaddrinfo(found);
+  if (error == ECANCELED) throw Failure(cancelled_connect_text());
   if (error == ECONNREFUSED) throw Failure(refused_text(address));
   if (error == ETIMEDOUT) throw Failure(timed_out_text(address, timeout_seconds));
   if (error == ENETUNREACH) throw Failure(unreachable_text(address, "a hálózat nem érhető el"));

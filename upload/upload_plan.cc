@@ -3,6 +3,8 @@
 #include <map>
 #include <random>
 
+#include "upload/server_text.h"
+
 namespace {
 
 const char kTemporarySuffix[] = ".pelkor-part";
@@ -10,12 +12,13 @@ const char kTemporarySuffix[] = ".pelkor-part";
 }  // namespace
 
 UploadPlan plan_upload(const std::vector<NamedCover>& covers,
-                       const std::optional<std::vector<RemoteEntry>>& listing, bool compare_times) {
+                       const std::optional<std::vector<RemoteEntry>>& listing) {
   UploadPlan plan;
   plan.folder_exists = listing.has_value();
   std::map<std::string, const RemoteEntry*> present;
   if (listing) {
     for (const RemoteEntry& entry : *listing) {
+      if (!is_plain_remote_name(entry.name)) continue;
       present[entry.name] = &entry;
       if (entry.regular && is_temporary_name(entry.name)) plan.leftovers.push_back(entry.name);
     }
@@ -29,11 +32,12 @@ UploadPlan plan_upload(const std::vector<NamedCover>& covers,
     const RemoteEntry& remote = *found->second;
     if (!remote.regular) {
       plan.blocked.push_back(cover);
-    } else if (remote.size == cover.size &&
-               (!compare_times || !remote.modified || *remote.modified >= cover.modified)) {
+    } else if (remote.size != cover.size) {
+      plan.changed.push_back({cover, remote});
+    } else if (remote.modified == cover.modified) {
       plan.already_there.push_back(cover);
     } else {
-      plan.changed.push_back({cover, remote});
+      plan.same_size.push_back({cover, remote});
     }
   }
   return plan;

@@ -31,6 +31,11 @@ std::string upload_plan_text(const SiteAddress& address, const UploadPlan& plan)
   text += " borítókép: " + std::to_string(plan.missing.size()) + " feltöltendő, " +
           std::to_string(plan.already_there.size()) + " már fent van, " +
           std::to_string(plan.changed.size()) + " eltér a szerveren lévőtől.";
+  if (plan.compared_by_content > 0) {
+    text.append("\n").append(std::to_string(plan.compared_by_content));
+    text += " borítókép tartalmát a program összevetette a szerveren lévő, azonos méretű fájllal, "
+            "mert az idejük nem egyezett (vagy a szerver nem tartja nyilván).";
+  }
   for (const ChangedCover& changed : plan.changed) {
     text += "\nEltér: '" + changed.cover.name + "': a szerveren " +
             std::to_string(changed.remote.size) + " bájt";

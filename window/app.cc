@@ -1,6 +1,7 @@
 #include "window/app.h"
 
 #include <exception>
+#include <utility>
 
 #include "base/failure.h"
 #include "conversion/conversion.h"
@@ -26,8 +27,11 @@ const MemberCommand kCommands[] = {
 
 }  // namespace
 
-App::App(Interp& root, Desktop& desktop, std::ostream& diagnostics)
-    : root_(root), desktop_(desktop), diagnostics_(diagnostics) {
+App::App(Interp& root, Desktop& desktop, std::ostream& diagnostics, std::string program_file)
+    : root_(root),
+      desktop_(desktop),
+      diagnostics_(diagnostics),
+      program_file_(std::move(program_file)) {
   create_member_commands(root_.raw(), kCommands, this);
   root_.call({"wm", "title", ".", "Pelkor _ Docx to BookLibrary XML Converter"});
   root_.call({"wm", "geometry", ".", "500x380"});
@@ -45,7 +49,7 @@ App::~App() {
 
 void App::load_icon() {
   try {
-    icon_path_ = resource_path("pelkor_x.png");
+    icon_path_ = resource_path("pelkor_x.png", program_file_);
     root_.call({"image", "create", "photo", kIconImage, "-file", icon_path_});
     img_ = kIconImage;
     // For the main window alone: each dialog sets its own.

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "window/resource_path.h"
+
 class Desktop;
 class Interp;
 class ReviewWindow;
@@ -22,8 +24,10 @@ class App {
   // The icon picture's Tk name; when loading it failed no image of that name exists.
   static constexpr const char* kIconImage = "pelkor_icon";
 
-  // Diagnostics ("Ikon hiba: ..." and "Logó betöltési hiba: ...") go to `diagnostics`.
-  App(Interp& root, Desktop& desktop, std::ostream& diagnostics = std::cout);
+  // Diagnostics ("Ikon hiba: ..." and "Logó betöltési hiba: ...") go to `diagnostics`. The icon
+  // is looked for as resource_path() looks for it for the program `program_file`.
+  App(Interp& root, Desktop& desktop, std::ostream& diagnostics = std::cout,
+      std::string program_file = running_program_file());
   ~App();
   App(const App&) = delete;
   App& operator=(const App&) = delete;
@@ -54,6 +58,7 @@ class App {
   Interp& root_;
   Desktop& desktop_;
   std::ostream& diagnostics_;
+  std::string program_file_;
   std::string icon_path_;
   std::string img_;
   std::string start_btn_;

@@ -41,12 +41,12 @@ const std::vector<std::string> kInfoLines = {
     "akkor szuperül megtalálja a megfelelő címhez tartozó könyvborítókat!",
     " - Ha nem talál képet, szintén figyelmeztet, hogy melyik könyvnél nincs kép találat, és leáll "
     "a script futása.",
-    "3.) Majd a booklibrary komponensbe importáld a könyveket, és a phocacommander-rel(vagy bárhogy "
-    "ahogy tudod) töltsd fel a képek mappa tartalmát a \"/components/com_booklibrary/covers/\" "
-    "mappába, úgy ahogy van!",
-    " - A képeket az „Ellenőrzés” ablak „Borítók másolása…” gombjával másold ki, az így kapott "
-    "mappát töltsd fel: ott a képek már azon a néven vannak, amelyen az XML fájl hivatkozik "
-    "rájuk.",
+    // The covers go up under the names the import file gives them, never "úgy ahogy van".
+    "3.) Majd a booklibrary komponensbe importáld a könyveket, a borítóképeket pedig az "
+    "„Ellenőrzés” ablak „Feltöltés a webhelyre…” gombjával tedd fel a webhelyre; vagy a "
+    "„Borítók másolása…” gombbal készített mappa tartalmát töltsd fel (a phocacommander-rel vagy "
+    "bárhogy, ahogy tudod) a \"/components/com_booklibrary/covers/\" mappába: abban a képek már "
+    "azon a néven vannak, amelyen az XML fájl hivatkozik rájuk.",
     "",
     "A booklibrary komponensében is történt módosítás, át kellett szerkesztenem a "
     "\"/administrator/components/com_booklibrary\" mappában található "

@@ -181,7 +181,9 @@ TEST_F(RunTest, DocumentWithoutBooksStillWritesTheFile) {
   std::string empty = write_docx_with_body(dir.file("üres.docx"), "<w:p/>");
   run(empty, covers, "ures.xml");
   ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].text, "Sikeresen generálva: ures.xml\n0 könyv feldolgozva." + here());
+  EXPECT_EQ(desktop.boxes[0].text,
+            "Sikeresen generálva: ures.xml\n0 könyv feldolgozva.\nFigyelem: a dokumentumban nincs "
+            "könyvet leíró táblázat." + here());
   EXPECT_TRUE(fs::exists(dir.file("ures.xml")));
 }
 
@@ -192,6 +194,9 @@ TEST_F(RunTest, FailuresAreShownUnchangedAndWriteNothing) {
   std::string no_isbn =
       write_docx(dir.file("nincs isbn.docx"),
                  {{kHeading, {"", "Kiss Anna", "Őszi levelek"}, {"a", "b", "c"}}});
+  std::string near_marker =
+      write_docx(dir.file("isbn szóközzel.docx"),
+                 {{kHeading, {"", "Kiss Anna", "Őszi levelek"}, {"a", "ISBN 978-963-415-215-6", ""}}});
   std::string not_docx = dir.touch("szöveg.docx", "ez nem zip");
   std::string folder_file = dir.touch("fájl.txt");
   struct Case {
@@ -207,6 +212,11 @@ TEST_F(RunTest, FailuresAreShownUnchangedAndWriteNothing) {
        "'Nyári zápor'\n\nKérlek, ellenőrizd a képek mappáját!"},
       {"missing ISBN", no_isbn, covers, "out.xml",
        "Hiba a(z) 1. táblázatnál!\n\nHiányzik az ISBN szám a következő könyvnél:\n'Őszi levelek'"},
+      // The box shows below the failure the hint a check shows there.
+      {"an ISBN marker written otherwise", near_marker, covers, "out.xml",
+       "Hiba a(z) 1. táblázatnál!\n\nHiányzik az ISBN szám a következő könyvnél:\n'Őszi levelek'\n"
+       "Tipp: a program csak a pontosan így írt „ISBN:” jelölést olvassa (nagybetűkkel, "
+       "közvetlenül utána kettősponttal), például: ISBN: 978-963-415-215-6"},
       {"no such document", dir.file("nincs.docx"), covers, "out.xml", ""},
       {"not a Word document", not_docx, covers, "out.xml", ""},
       {"document path of blanks", "   ", covers, "out.xml", ""},
@@ -245,14 +255,16 @@ TEST_F(RunTest, TclSpecialsInPathsAndTextsRunNothing) {
             "Sikeresen generálva: " + output + "\n2 könyv feldolgozva." + here());
   EXPECT_TRUE(fs::exists(dir.file(output)));
 
-  // A title full of specials comes back in the failure text as it stands in the document.
+  // A title full of specials comes back in the failure text as it stands in the document, and the
+  // hint below it names the folder as typed.
   std::string title = "Cím " + specials;
   std::string bad = write_docx(dir.file("bad.docx"), {{kHeading, {"", "A", title}, {"", "", "x"}}});
   run(bad, dir.file("üres"), "x.xml");
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].text,
             "Hiba a(z) 1. táblázatnál!\n\nNem található megfelelő kép a következő könyvhöz:\n'" +
-                title + "'\n\nKérlek, ellenőrizd a képek mappáját!");
+                title + "'\n\nKérlek, ellenőrizd a képek mappáját!\nTipp: a képek mappája nem "
+                "létezik: " + dir.file("üres"));
   EXPECT_FALSE(fs::exists(dir.file("pwned")));
   EXPECT_FALSE(fs::exists("pwned"));
 }

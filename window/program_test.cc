@@ -139,13 +139,23 @@ TEST(ProgramTest, InstalledProgramFindsItsIconInThePackageDataFolder) {
   EXPECT_EQ(installed.result.exit_code, 128 + SIGTERM) << installed.result.err;
   EXPECT_EQ(installed.result.out, "");
 
-  // Not installed, the program looks in the working directory, not in its own folder.
-  StoppedRun built = run_until_reached(kProgram, elsewhere.path(), "");
-  EXPECT_TRUE(built.reached) << built.result.err;
-  EXPECT_EQ(built.result.exit_code, 128 + SIGTERM) << built.result.err;
-  EXPECT_EQ(built.result.out, "Ikon hiba: couldn't open \"" +
-                                  fs::canonical(elsewhere.path()).string() +
-                                  "/pelkor_x.png\": no such file or directory\n");
+  // Started from the build folder, the program finds the icon beside it, wherever it runs.
+  std::string beside = fs::path(kProgram).parent_path().string() + "/pelkor_x.png";
+  StoppedRun built = run_until_reached(kProgram, elsewhere.path(), beside);
+  EXPECT_TRUE(built.reached) << "the built program did not read the icon beside it\n"
+                             << built.result.out << built.result.err;
+  EXPECT_EQ(built.result.out, "");
+
+  // A copy without an icon beside it looks in the working directory.
+  TempDir alone;
+  fs::copy_file(kProgram, alone.file("pelkor-xml"));
+  fs::permissions(alone.file("pelkor-xml"), fs::perms::owner_all);
+  StoppedRun copied = run_until_reached(alone.file("pelkor-xml"), elsewhere.path(), "");
+  EXPECT_TRUE(copied.reached) << copied.result.err;
+  EXPECT_EQ(copied.result.exit_code, 128 + SIGTERM) << copied.result.err;
+  EXPECT_EQ(copied.result.out, "Ikon hiba: couldn't open \"" +
+                                   fs::canonical(elsewhere.path()).string() +
+                                   "/pelkor_x.png\": no such file or directory\n");
 }
 
 }  // namespace

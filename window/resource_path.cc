@@ -9,16 +9,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The package data folder of an installed program, or the empty text when `program_file` is not
-// an installed program's file.
-std::string package_data_folder(const std::string& program_file) {
+// The package data folder of an installed program, or the program's own folder when it holds
+// `relative_path`; the empty text when neither.
+std::string program_resources(const std::string& program_file, const std::string& relative_path) {
   if (program_file.empty()) return "";
-  fs::path bin = fs::path(program_file).parent_path();
-  if (bin.filename() != "bin") return "";
-  fs::path data = bin.parent_path() / "share" / "pelkor-xml";
+  fs::path folder = fs::path(program_file).parent_path();
   std::error_code error;
-  if (!fs::is_directory(data, error)) return "";
-  return data.string();
+  if (folder.filename() == "bin") {
+    fs::path data = folder.parent_path() / "share" / "pelkor-xml";
+    if (fs::is_directory(data, error)) return data.string();
+  }
+  if (fs::exists(folder / relative_path, error)) return folder.string();
+  return "";
 }
 
 // `folder` and `name` joined by one "/".
@@ -29,19 +31,22 @@ std::string resource_in(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-std::string resource_path_for(const std::string& program_file, const std::string& working_dir,
-                              const std::string& relative_path) {
-  std::string data = package_data_folder(program_file);
-  return resource_in(data.empty() ? working_dir : data, relative_path);
+std::string running_program_file() {
+  std::error_code error;
+  std::string program_file = fs::read_symlink("/proc/self/exe", error).string();
+  return error ? "" : program_file;
 }
 
-std::string resource_path(const std::string& relative_path) {
+std::string resource_path_for(const std::string& program_file, const std::string& working_dir,
+                              const std::string& relative_path) {
+  std::string folder = program_resources(program_file, relative_path);
+  return resource_in(folder.empty() ? working_dir : folder, relative_path);
+}
+
+std::string resource_path(const std::string& relative_path, const std::string& program_file) {
+  std::string folder = program_resources(program_file, relative_path);
+  if (!folder.empty()) return resource_in(folder, relative_path);
   std::error_code error;
-  // When the program's own file cannot be learned, it counts as not installed.
-  std::string program_file = fs::read_symlink("/proc/self/exe", error).string();
-  if (error) program_file.clear();
-  std::string data = package_data_folder(program_file);
-  if (!data.empty()) return resource_in(data, relative_path);
   fs::path working_dir = fs::current_path(error);
   if (error) throw Failure("getcwd: " + error.message());
   return resource_in(working_dir.string(), relative_path);

@@ -3,13 +3,18 @@
 
 #include <string>
 
-// The full path of the resource file `relative_path`. An installed program (one whose file lies
-// in a "bin" folder beside "share/pelkor-xml") takes its resources from that package data folder;
-// a program run from anywhere else, a build folder say, takes them from the current working
-// directory. Throws Failure when neither folder can be learned.
-std::string resource_path(const std::string& relative_path);
+// The file this process runs from, or the empty text when it cannot be learned.
+std::string running_program_file();
 
-// The same decision with the program's file and the working directory given.
+// The full path of the resource file `relative_path` for the program `program_file` (empty when
+// not known). An installed program (one whose file lies in a "bin" folder beside
+// "share/pelkor-xml") takes its resources from that package data folder; a program whose own
+// folder holds the file, the build folder say, takes it from there; any other from the current
+// working directory. Throws Failure when the working directory is needed and cannot be learned.
+std::string resource_path(const std::string& relative_path,
+                          const std::string& program_file = running_program_file());
+
+// The same decision with the working directory given.
 std::string resource_path_for(const std::string& program_file, const std::string& working_dir,
                               const std::string& relative_path);
 

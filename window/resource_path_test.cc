@@ -17,6 +17,9 @@ TEST(ResourcePathTest, InstalledProgramUsesItsPackageDataFolder) {
   fs::create_directories(prefix.path() / "share" / "pelkor-xml");
   std::string installed = prefix.file("bin/pelkor-xml");
   std::string data = prefix.file("share/pelkor-xml");
+  // A build folder holds the icon beside the program; another folder does not.
+  prefix.touch("build/pelkor_x.png");
+  fs::create_directories(prefix.path() / "copy");
   struct Case {
     const char* name;
     std::string program;
@@ -25,7 +28,10 @@ TEST(ResourcePathTest, InstalledProgramUsesItsPackageDataFolder) {
   };
   const Case cases[] = {
       {"installed", installed, "/home/user", data + "/pelkor_x.png"},
-      {"build folder", prefix.file("build/pelkor-xml"), "/home/user", "/home/user/pelkor_x.png"},
+      {"build folder", prefix.file("build/pelkor-xml"), "/home/user",
+       prefix.file("build/pelkor_x.png")},
+      {"folder without the icon", prefix.file("copy/pelkor-xml"), "/home/user",
+       "/home/user/pelkor_x.png"},
       {"bin without a data folder", "/opt/other/bin/pelkor-xml", "/w", "/w/pelkor_x.png"},
       {"program unknown", "", "/w", "/w/pelkor_x.png"},
       {"root folder", "", "/", "/pelkor_x.png"},
@@ -36,10 +42,12 @@ TEST(ResourcePathTest, InstalledProgramUsesItsPackageDataFolder) {
   }
 }
 
-TEST(ResourcePathTest, UninstalledProgramUsesTheWorkingDirectoryNotItsOwnFolder) {
+TEST(ResourcePathTest, ProgramWithoutItsOwnIconUsesTheWorkingDirectory) {
   TempDir dir;
   WorkingDir in(dir.path());
-  EXPECT_EQ(resource_path("pelkor_x.png"), fs::current_path().string() + "/pelkor_x.png");
+  EXPECT_EQ(resource_path("pelkor_x.png", ""), fs::current_path().string() + "/pelkor_x.png");
+  EXPECT_EQ(resource_path("pelkor_x.png", dir.file("elsewhere/pelkor-xml")),
+            fs::current_path().string() + "/pelkor_x.png");
 }
 
 }  // namespace

@@ -23,14 +23,17 @@ const char kDoubtColour[] = "#fff3c4";
 struct Column {
   const char* id;
   const char* width;
+  const char* min_width;  // what the column keeps when the window narrows: the scrollbar shows it
   bool stretch;
 };
 
-// In the order of review_headings().
+// In the order of review_headings(). The match and the marks are fitted to their texts after
+// each check (fit_columns).
 const Column kColumns[] = {
-    {"table", "70", false},   {"author", "110", true}, {"title", "140", true},
-    {"picture", "150", true}, {"cleaned", "130", true}, {"match", "85", false},
-    {"isbn", "125", false},   {"marks", "100", true},
+    {"table", "70", "60", false},     {"author", "110", "70", true},
+    {"title", "140", "90", true},     {"picture", "150", "90", true},
+    {"cleaned", "130", "90", true},   {"match", "120", "120", false},
+    {"isbn", "125", "110", false},    {"marks", "220", "220", true},
 };
 
 }  // namespace
@@ -55,11 +58,13 @@ void ReviewWindow::build() {
   // The preview is packed first, so that it keeps its width when the window narrows.
   root_.call({"pack", upper + ".preview", "-side", "right", "-fill", "y"});
   root_.call({"pack", upper + ".table", "-side", "left", "-fill", "both", "-expand", "1"});
+  // Below the table, side by side: the selected book in full, and every problem of the check.
   std::string lower = kReview + ".panes.lower";
-  root_.call({"ttk::frame", lower, "-padding", "0 8 0 0"});
+  root_.call({"ttk::panedwindow", lower, "-orient", "horizontal"});
+  build_details(lower);
   build_problems(lower);
   root_.call({kReview + ".panes", "add", upper, "-weight", "3"});
-  root_.call({kReview + ".panes", "add", lower, "-weight", "1"});
+  root_.call({kReview + ".panes", "add", lower, "-weight", "2"});
   build_buttons();
   root_.call({"pack", kReview + ".top", "-side", "top", "-fill", "x"});
   root_.call({"pack", kReview + ".buttons", "-side", "bottom", "-fill", "x"});
@@ -73,7 +78,8 @@ void ReviewWindow::build_top() {
   std::string top = kReview + ".top";
   root_.call({"ttk::frame", top, "-padding", "10 10 10 6"});
   root_.call({"ttk::label", top + ".source"});
-  root_.call({"pack", top + ".source", "-anchor", "w"});
+  root_.call({"pack", top + ".source", "-anchor", "w", "-fill", "x"});
+  root_.call({"bind", top + ".source", "<Configure>", "review_fit_source"});
   root_.call({"ttk::label", kSummary, "-font", "TkHeadingFont"});
   root_.call({"pack", kSummary, "-anchor", "w", "-pady", "4"});
 
@@ -103,6 +109,11 @@ void ReviewWindow::build_top() {
          "„Megjegyzés” oszlop megnevezi): érdemes megnézni");
   root_.call({"grid", "columnconfigure", legend, "1", "-weight", "1"});
   root_.call({"pack", legend, "-fill", "x"});
+
+  root_.set_var(kAttentionOnlyVar, "0");
+  root_.call({"ttk::checkbutton", kAttentionSwitch, "-text", "Csak a figyelmet érdemlők",
+              "-variable", kAttentionOnlyVar, "-command", "review_filter"});
+  root_.call({"pack", kAttentionSwitch, "-anchor", "w", "-pady", "6 0"});
 }
 
 void ReviewWindow::build_table(const std::string& parent) {
@@ -117,8 +128,9 @@ void ReviewWindow::build_table(const std::string& parent) {
   const std::vector<std::string>& headings = review_headings();
   for (size_t i = 0; i < ids.size(); ++i) {
     root_.call({kTable, "heading", ids[i], "-text", headings[i], "-anchor", "w"});
-    root_.call({kTable, "column", ids[i], "-width", kColumns[i].width, "-stretch",
-                kColumns[i].stretch ? "1" : "0", "-anchor", i == 0 ? "e" : "w"});
+    root_.call({kTable, "column", ids[i], "-width", kColumns[i].width, "-minwidth",
+                kColumns[i].min_width, "-stretch", kColumns[i].stretch ? "1" : "0", "-anchor",
+                i == 0 ? "e" : "w"});
   }
   root_.call({kTable, "tag", "configure", "problem", "-background", kProblemColour});
   root_.call({kTable, "tag", "configure", "doubt", "-background", kDoubtColour});
@@ -136,6 +148,7 @@ void ReviewWindow::build_table(const std::string& parent) {
   root_.call({"grid", "rowconfigure", frame, "0", "-weight", "1"});
   root_.call({"grid", "columnconfigure", frame, "0", "-weight", "1"});
 
+  build_hover_tip();
   root_.call({"bind", kTable, "<<TreeviewSelect>>", "review_show_selected"});
   root_.call({"bind", kTable, "<Double-Button-1>", "review_open_picture"});
   root_.call({"bind", kTable, "<Return>", "review_open_picture"});
@@ -166,17 +179,37 @@ void ReviewWindow::build_preview(const std::string& parent) {
   root_.call({"pack", frame + ".hint", "-side", "top", "-fill", "x"});
 }
 
+namespace {
+
+// A heading over a read-only text with its scrollbar, in a frame of its own added to `panes`.
+void build_text_pane(Interp& root, const std::string& panes, const std::string& frame,
+                     const std::string& heading, const std::string& text,
+                     const std::string& padding) {
+  root.call({"ttk::frame", frame, "-padding", padding});
+  root.call({"ttk::label", frame + ".label", "-text", heading, "-font", "TkHeadingFont"});
+  root.call({"pack", frame + ".label", "-side", "top", "-anchor", "w"});
+  std::string scroll = frame + ".vscroll";
+  // Read-only for the user, who can still select and copy the texts.
+  root.call({"text", text, "-height", "9", "-width", "40", "-wrap", "word", "-state", "disabled",
+             "-font", "TkDefaultFont", "-yscrollcommand", root.call({"list", scroll, "set"})});
+  root.call({"ttk::scrollbar", scroll, "-orient", "vertical", "-command",
+             root.call({"list", text, "yview"})});
+  root.call({"pack", scroll, "-side", "right", "-fill", "y"});
+  root.call({"pack", text, "-side", "left", "-fill", "both", "-expand", "1"});
+  root.call({panes, "add", frame, "-weight", "1"});
+}
+
+}  // namespace
+
+void ReviewWindow::build_details(const std::string& parent) {
+  build_text_pane(root_, parent, parent + ".book", "A kiválasztott könyv", kDetails, "0 8 8 0");
+  root_.call({kDetails, "tag", "configure", "label", "-font", "TkHeadingFont"});
+  root_.call({kDetails, "tag", "configure", "problem", "-background", kProblemColour});
+  root_.call({kDetails, "tag", "configure", "doubt", "-background", kDoubtColour});
+}
+
 void ReviewWindow::build_problems(const std::string& parent) {
-  root_.call({"ttk::label", parent + ".label", "-text", "Hibák", "-font", "TkHeadingFont"});
-  root_.call({"pack", parent + ".label", "-side", "top", "-anchor", "w"});
-  std::string scroll = parent + ".vscroll";
-  root_.call({"text", kProblems, "-height", "6", "-wrap", "word", "-state", "disabled", "-font",
-              "TkDefaultFont",
-              "-yscrollcommand", root_.call({"list", scroll, "set"})});
-  root_.call({"ttk::scrollbar", scroll, "-orient", "vertical", "-command",
-              root_.call({"list", kProblems, "yview"})});
-  root_.call({"pack", scroll, "-side", "right", "-fill", "y"});
-  root_.call({"pack", kProblems, "-side", "left", "-fill", "both", "-expand", "1"});
+  build_text_pane(root_, parent, parent + ".problems", "Hibák", kProblems, "8 8 0 0");
 }
 
 void ReviewWindow::build_buttons() {

@@ -57,18 +57,31 @@ std::vector<ReviewRow> review_rows(const CatalogueReview& review) {
     } else if (!marks.empty()) {
       row.look = RowLook::kDoubt;
     }
+    row.doubtful =
+        std::any_of(marks.begin(), marks.end(), [](const BookMark& m) { return !m.problem; });
     rows.push_back(std::move(row));
   }
   return rows;
 }
 
-std::string review_summary(const ReviewCounts& counts) {
-  return "Könyvek: " + std::to_string(counts.books) + "   Hibák: " +
-         std::to_string(counts.problems) +
-         "   Gyenge, ellenőrizendő egyezés: " + std::to_string(counts.weak) +
-         "   Kétes ISBN: " + std::to_string(counts.doubtful_isbn);
+std::string review_summary(const ReviewCounts& counts, std::optional<size_t> shown) {
+  std::string text = "Könyvek: " + std::to_string(counts.books) + "   Hibák: " +
+                     std::to_string(counts.problems) +
+                     "   Gyenge, ellenőrizendő egyezés: " + std::to_string(counts.weak) +
+                     "   Kétes ISBN: " + std::to_string(counts.doubtful_isbn);
+  if (shown) text += "   Megjelenítve: " + std::to_string(*shown) + " könyv";
+  return text;
 }
 
-std::string review_problems(const CatalogueReview& review) {
-  return findings_text(review.extraction);
+std::string review_problems(const CatalogueReview& review, const std::vector<ReviewRow>& rows) {
+  std::string text = findings_text(review.extraction);
+  size_t doubtful = std::count_if(rows.begin(), rows.end(),
+                                  [](const ReviewRow& row) { return row.doubtful; });
+  if (doubtful == 0) return text;
+  std::string count = "Kétes: " + std::to_string(doubtful) +
+                      " könyv – a „Csak a figyelmet érdemlők” kapcsolóval érdemes átnézni.";
+  if (!review.extraction.problems.empty()) return text + "\n\n" + count;
+  // Beside "hiba nem található", which findings_text begins with when there is no problem.
+  size_t end = no_problems_text(review.extraction.books.size()).size();
+  return text.substr(0, end) + " " + count + text.substr(end);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/shared_cover_review.h"
+
 namespace {
 
 // A table row is one line: the paragraphs, line breaks and tabs of a cell become spaces.
@@ -30,23 +32,12 @@ namespace {
 
 // The window tells a picture shared by many books as the page does: ten tables named at most.
 TEST(ReviewRows, APictureSharedByManyBooksIsNamedTenTablesAtMost) {
-  CatalogueReview review;
-  Book book;
-  book.author = "Szabó Magda";
-  book.title = "Abigél";
-  book.isbn = "9789630797306";
-  book.image = "a.jpg";
-  review.extraction.file_list = {"a.jpg"};
-  for (size_t table = 1; table <= 12; ++table) {
-    review.extraction.books.push_back(book);
-    review.extraction.covers.push_back({table, CoverMatch{0, MatchKind::kStemInTitle, 0, 0}, "a.jpg"});
-  }
-  review.doubts = cover_doubts(review.extraction);
-  std::vector<ReviewRow> rows = review_rows(review);
+  std::vector<ReviewRow> rows = review_rows(shared_cover_review(12));
   ASSERT_EQ(rows.size(), 12u);
   EXPECT_EQ(rows[11].cells[7],
-            "rövid egyezés (legfeljebb 3 betű); közös kép: 1., 2., 3., 4., 5., 6., 7., 8., 9., "
-            "10. táblázat és még 2");
+            "ugyanez az ISBN a(z) 1., 2., 3., 4., 5., 6., 7., 8., 9., 10. és még 1 táblázatban is; "
+            "rövid egyezés (legfeljebb 3 betű); a név egy szó közepén ér véget; közös kép: 1., 2., "
+            "3., 4., 5., 6., 7., 8., 9., 10. táblázat és még 2");
   EXPECT_EQ(rows[11].look, RowLook::kDoubt);
 }
 

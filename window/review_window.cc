@@ -18,6 +18,10 @@ const MemberCommand kCommands[] = {
     {"review_close", run_member<ReviewWindow, &ReviewWindow::close>},
     {"review_show_selected", run_member<ReviewWindow, &ReviewWindow::show_selected>},
     {"review_open_picture", run_member<ReviewWindow, &ReviewWindow::open_selected_picture>},
+    {"review_filter", run_member<ReviewWindow, &ReviewWindow::filter_rows>},
+    {"review_fit_source", run_member<ReviewWindow, &ReviewWindow::fit_source>},
+    {"review_hover", run_member<ReviewWindow, &ReviewWindow::hover_cell>},
+    {"review_hover_end", run_member<ReviewWindow, &ReviewWindow::end_hover>},
 };
 
 }  // namespace
@@ -80,6 +84,7 @@ void ReviewWindow::check(const CatalogueFields& fields) {
     }
   });
   review_ = std::move(result);
+  rows_ = review_ ? review_rows(*review_) : std::vector<ReviewRow>{};
   previewed_book_.reset();
   // Closed while the check ran: nothing left to show it in.
   if (!is_open()) return;

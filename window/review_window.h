@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "review/catalogue_review.h"
+#include "window/review_rows.h"
 
 class Desktop;
 class Interp;
@@ -29,8 +31,16 @@ class ReviewWindow {
   static constexpr const char* kTable = ".review.panes.upper.table.tree";
   static constexpr const char* kPreviewImage = ".review.panes.upper.preview.box.image";
   static constexpr const char* kPreviewCaption = ".review.panes.upper.preview.caption";
-  static constexpr const char* kProblems = ".review.panes.lower.text";
+  static constexpr const char* kProblems = ".review.panes.lower.problems.text";
+  // Everything known of the selected book, in full.
+  static constexpr const char* kDetails = ".review.panes.lower.book.text";
   static constexpr const char* kSummary = ".review.top.summary";
+  // "Csak a figyelmet érdemlők": "1" shows only the rows with a problem or a doubt.
+  static constexpr const char* kAttentionSwitch = ".review.top.attention";
+  static constexpr const char* kAttentionOnlyVar = "review_attention_only";
+  // The pointer's "x y" within the table as the last motion over it left them.
+  static constexpr const char* kPointerVar = "review_pointer";
+  static constexpr const char* kHoverTipText = ".review.tip.text";
   static constexpr const char* kCoverPhoto = "review_cover";
   // The longest side of the preview, in pixels.
   static constexpr int kPreviewSize = 240;
@@ -51,6 +61,11 @@ class ReviewWindow {
   void close();
   void show_selected();
   void open_selected_picture();
+  void filter_rows();
+  void fit_source();
+  // Over the table: the whole text of the cell under the pointer, when its column cuts it.
+  void hover_cell();
+  void end_hover();
 
   // The dialog of "Feltöltés a webhelyre…", once it was opened.
   UploadDialog* upload_dialog() { return upload_dialog_.get(); }
@@ -65,6 +80,9 @@ class ReviewWindow {
   void build_table(const std::string& parent);
   void build_preview(const std::string& parent);
   void build_problems(const std::string& parent);
+  void build_details(const std::string& parent);
+  void build_hover_tip();
+  void fit_columns();
   void build_buttons();
   void check(const CatalogueFields& fields);
   void run_busy(const std::function<void()>& work);
@@ -72,6 +90,10 @@ class ReviewWindow {
   void show_failure(const std::string& docx_path, const std::string& image_folder,
                     const std::string& failure);
   void fill_table();
+  void select_book(std::optional<size_t> preferred);
+  void show_details(std::optional<size_t> book);
+  void show_summary();
+  bool attention_only();
   void set_problems(const std::string& text);
   void set_source(const std::string& docx_path, const std::string& image_folder);
   void enable_actions(bool enabled);
@@ -84,6 +106,8 @@ class ReviewWindow {
   Desktop& desktop_;
   std::function<CatalogueFields()> fields_;
   std::optional<CatalogueReview> review_;
+  std::vector<ReviewRow> rows_;  // of review_, one per book, shown or not
+  std::string source_text_;  // the line naming the document and the picture folder, unbroken
   std::string output_file_;  // the main window's import file at the last check
   std::optional<size_t> previewed_book_;
   std::unique_ptr<UploadDialog> upload_dialog_;

@@ -9,6 +9,7 @@
 
 #include "base/failure.h"
 #include "pictures/picture_loading.h"
+#include "testing/broken_lines.h"
 #include "testing/cli_test_support.h"
 #include "testing/picture_files.h"
 #include "testing/window_fixture.h"
@@ -140,12 +141,15 @@ TEST_F(ReviewTest, OpensBesideTheMainWindowWithEveryBookAndEveryProblem) {
   EXPECT_EQ(tk({".review.top.legend.problem_colour", "cget", "-background"}), problem);
   EXPECT_EQ(tk({".review.top.legend.doubt_colour", "cget", "-background"}), doubt);
 
-  // Every problem at once, with the texts that --check prints before its count of doubts, which
-  // the window's summary line gives.
+  // Every problem at once, with the texts that --check prints before its count of doubts; then
+  // how many books are doubtful.
   ProgramResult check = run_program(cli_path(), {"--check", docx, covers});
   EXPECT_EQ(check.exit_code, 1);
-  ASSERT_TRUE(check.err.starts_with(problems_text() + "\n")) << check.err;
-  EXPECT_TRUE(check.err.substr(problems_text().size() + 1).starts_with("Figyelem: ")) << check.err;
+  const std::string doubtful =
+      "\n\nKétes: 2 könyv – a „Csak a figyelmet érdemlők” kapcsolóval érdemes átnézni.";
+  ASSERT_TRUE(problems_text().ends_with(doubtful)) << problems_text();
+  std::string findings = problems_text().substr(0, problems_text().size() - doubtful.size());
+  EXPECT_TRUE(check.err.starts_with(findings + "\nFigyelem: ")) << check.err;
   EXPECT_NE(problems_text().find("Hiba a(z) 4. táblázatnál!"), std::string::npos);
   EXPECT_EQ(tk({ReviewWindow::kProblems, "cget", "-state"}), "disabled");
   EXPECT_EQ(desktop.boxes.size(), 0u);
@@ -235,6 +239,141 @@ TEST_F(ReviewTest, SelectedBookShowsItsCoverSharplyOrWhyNot) {
   EXPECT_EQ(desktop.opened_files.size(), 1u);
 }
 
+// "Csak a figyelmet érdemlők" leaves the rows with a problem or a doubt, in their order and with
+// their numbers, and the selection where it can stay.
+TEST_F(ReviewTest, SwitchShowsOnlyTheRowsThatNeedALook) {
+  open_review();
+  const std::string all_summary = tk({ReviewWindow::kSummary, "cget", "-text"});
+  tk({ReviewWindow::kAttentionSwitch, "invoke"});
+  std::vector<std::string> shown = words(tk({ReviewWindow::kTable, "children", ""}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"book1", "book2", "book3", "book4", "book5"}));
+  std::vector<std::string> numbers;
+  for (const std::string& item : shown) numbers.push_back(cell(item, "table"));
+  EXPECT_EQ(numbers, (std::vector<std::string>{"2", "3", "4", "5", "6"}));
+  EXPECT_EQ(tk({ReviewWindow::kSummary, "cget", "-text"}),
+            all_summary + "   Megjelenítve: 5 könyv");
+  // The first book, sound, went: the first row shown is selected and shown.
+  EXPECT_EQ(tk({ReviewWindow::kTable, "selection"}), "book1");
+  EXPECT_EQ(tk({ReviewWindow::kPreviewCaption, "cget", "-text"}), "nincs borítókép");
+
+  // A new check keeps the switch.
+  select("book4");
+  tk({".review.buttons.recheck", "invoke"});
+  EXPECT_EQ(words(tk({ReviewWindow::kTable, "children", ""})).size(), 5u);
+  EXPECT_EQ(tk({ReviewWindow::kTable, "selection"}), "book4");
+
+  tk({ReviewWindow::kAttentionSwitch, "invoke"});
+  EXPECT_EQ(words(tk({ReviewWindow::kTable, "children", ""})).size(), 6u);
+  EXPECT_EQ(tk({ReviewWindow::kSummary, "cget", "-text"}), all_summary);
+  EXPECT_EQ(tk({ReviewWindow::kTable, "selection"}), "book4");
+}
+
+// A catalogue with nothing to look at leaves an empty table, and its first book comes back whole.
+TEST_F(ReviewTest, SwitchOverASoundCatalogue) {
+  docx = write_docx(dir.file("rendben.docx"), {kCatalogue[0]});
+  open_review();
+  tk({ReviewWindow::kAttentionSwitch, "invoke"});
+  EXPECT_EQ(tk({ReviewWindow::kTable, "children", ""}), "");
+  EXPECT_TRUE(tk({ReviewWindow::kSummary, "cget", "-text"}).ends_with("   Megjelenítve: 0 könyv"));
+  EXPECT_EQ(tk({ReviewWindow::kDetails, "get", "1.0", "end - 1 chars"}), "");
+  EXPECT_EQ(tk({"image", "width", ReviewWindow::kCoverPhoto}), "0");
+  tk({ReviewWindow::kAttentionSwitch, "invoke"});
+  EXPECT_EQ(tk({ReviewWindow::kTable, "selection"}), "book0");
+  EXPECT_EQ(tk({ReviewWindow::kPreviewCaption, "cget", "-text"}), "Őszi levelek.jpg");
+  EXPECT_EQ(tk({"image", "width", ReviewWindow::kCoverPhoto}), "160");
+}
+
+// A note longer than its column is read in full in the pane of the selected book, beside all
+// else the check knows of it.
+TEST_F(ReviewTest, PaneShowsTheWholeNoteThatTheColumnCuts) {
+  fs::create_directory(dir.file("kert"));
+  for (const char* season : {"tavasszal", "nyáron", "ősszel", "télen", "karácsonykor"}) {
+    dir.touch(std::string("kert/Kert a nagymama házánál ") + season + ".jpg",
+              jpeg_file(stripes(8, 8)));
+  }
+  covers = dir.file("kert");
+  docx = write_docx(dir.file("kert.docx"),
+                    {book("Kiss Anna", "Kert", "9789630797306"),
+                     book("Nagy Béla", "Tüskevár", "9789634152156")});
+  open_review();
+  std::string item = "book0";
+  std::string note = cell(item, "marks");
+  ASSERT_TRUE(note.starts_with("több kép is illik rá: ")) << note;
+  std::string font = "TkDefaultFont";
+  EXPECT_LT(std::stoi(tk({ReviewWindow::kTable, "column", "marks", "-width"})),
+            std::stoi(tk({"font", "measure", font, note})))
+      << "the column shows the whole note: no fixture for the pane";
+  std::string details = tk({ReviewWindow::kDetails, "get", "1.0", "end - 1 chars"});
+  EXPECT_NE(details.find("\nKétes: " + note), std::string::npos) << details;
+  // The folder's listing order chose the picture.
+  for (const std::string& line :
+       {std::string("1. táblázat\n"), std::string("\nCím: Kert\n"),
+        std::string("\nSzerző: Kiss Anna\n"), std::string("\nKiadó: Móra\n"),
+        std::string("\nISBN: 9789630797306\n"), "\nKép: " + cell(item, "picture") + "\n",
+        "\nTisztított név: " + cell(item, "cleaned") + "\n",
+        std::string("\nEgyezés: cím a fájlnévben\n")}) {
+    EXPECT_NE(details.find(line), std::string::npos) << line << " in\n" << details;
+  }
+  // The doubt stands out as its row does.
+  EXPECT_EQ(tk({ReviewWindow::kDetails, "tag", "names", "end - 2 chars"}), "doubt");
+
+  // Resting on the cut cell shows its whole text; on a cell that shows all of its text, nothing.
+  auto hover = [&](const std::string& column) {
+    std::string box = tk({ReviewWindow::kTable, "bbox", item, column});
+    // The middle of the cell.
+    int x = std::stoi(tk({"lindex", box, "0"})) + std::stoi(tk({"lindex", box, "2"})) / 2;
+    int y = std::stoi(tk({"lindex", box, "1"})) + std::stoi(tk({"lindex", box, "3"})) / 2;
+    interp.set_var(ReviewWindow::kPointerVar, std::to_string(x) + " " + std::to_string(y));
+    tk({"review_hover"});
+    tk({"update"});
+    return tk({"wm", "state", ".review.tip"});
+  };
+  EXPECT_EQ(hover("marks"), "normal");
+  EXPECT_EQ(tk({ReviewWindow::kHoverTipText, "cget", "-text"}), note);
+  EXPECT_EQ(hover("table"), "withdrawn");
+
+  // The book without a cover says so and why; the match column fits its texts at the window's size.
+  select("book1");
+  details = tk({ReviewWindow::kDetails, "get", "1.0", "end - 1 chars"});
+  EXPECT_NE(details.find("\nKép: – nincs borítókép –\nHiba: nincs borítókép"), std::string::npos)
+      << details;
+  EXPECT_GE(std::stoi(tk({ReviewWindow::kTable, "column", "match", "-width"})),
+            std::stoi(tk({"font", "measure", font, "cím a fájlnévben"})));
+  EXPECT_EQ(tk({ReviewWindow::kDetails, "cget", "-state"}), "disabled");
+}
+
+// The line naming the document wraps a path wider than the window after a slash, and again when
+// the window narrows.
+TEST_F(ReviewTest, LongDocumentPathWrapsAfterSlashes) {
+  std::string folder = dir.path().string();
+  for (int i = 0; i < 30; ++i) folder += "/alkönyvtár_" + std::to_string(i);
+  fs::create_directories(folder);
+  docx = write_docx(folder + "/katalógus.docx", kCatalogue);
+  open_review();
+  const std::string source = ".review.top.source";
+  const std::string unbroken = "Dokumentum: " + docx + "     Képek mappája: " + covers;
+  for (const char* width : {"1200", "720"}) {
+    SCOPED_TRACE(std::string("width ") + width);
+    tk({"wm", "geometry", ".review", std::string(width) + "x700"});
+    tk({"update"});
+    std::vector<std::string> lines = broken_lines(tk({source, "cget", "-text"}));
+    ASSERT_GT(lines.size(), 1u);
+    std::string joined;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (i + 1 < lines.size()) {
+        EXPECT_TRUE(lines[i].ends_with("/")) << lines[i];
+      }
+      // Tk wraps at the blanks; no run between them is wider than the line.
+      for (const std::string& word : words(lines[i])) {
+        EXPECT_LE(std::stoi(tk({"font", "measure", "TkDefaultFont", word})),
+                  std::stoi(tk({"winfo", "width", source})));
+      }
+      joined += lines[i];
+    }
+    EXPECT_EQ(joined, unbroken);
+  }
+}
+
 TEST_F(ReviewTest, CopiesTheCoversAsTheCommandLineDoes) {
   open_review();
   // With books still lacking a cover, those that have one are copied.
@@ -266,7 +405,10 @@ TEST_F(ReviewTest, CopiesTheCoversAsTheCommandLineDoes) {
   fixed[3] = book("Tóth Dénes", "Tavaszi ébredés", "9789631527629");
   write_docx(docx, fixed);
   tk({".review.buttons.recheck", "invoke"});
-  EXPECT_EQ(problems_text(), "6 könyv ellenőrizve, hiba nem található.");
+  // No problem, but the doubts are counted beside it.
+  EXPECT_EQ(problems_text(),
+            "6 könyv ellenőrizve, hiba nem található. Kétes: 2 könyv – a „Csak a figyelmet "
+            "érdemlők” kapcsolóval érdemes átnézni.");
   desktop.boxes.clear();
   desktop.target_folder_answer = dir.file("ablak");
   tk({".review.buttons.copy", "invoke"});

@@ -3,6 +3,8 @@
 #include <tcl.h>
 #include <tk.h>
 
+#include <utility>
+
 #include "base/failure.h"
 #include "window/tcl_text.h"
 
@@ -24,6 +26,25 @@ Interp::Interp() {
   Tcl_SetSystemEncoding(interp_, "utf-8");
   // `send` lets any client of the X display run scripts in this program.
   Tcl_DeleteCommand(interp_, "send");
+  try {
+    speak_hungarian();
+  } catch (const Failure&) {
+    Tcl_DeleteInterp(interp_);
+    throw;
+  }
+}
+
+// Tk's own boxes and pickers take their words from the message catalogue of the locale that
+// msgcat read from LANG, which is English on a desktop without a Hungarian locale. Tk brings
+// Hungarian (msgs/hu.msg); its "Mégsem" becomes the "Mégse" that the program's own buttons say.
+void Interp::speak_hungarian() {
+  call({"::msgcat::mclocale", "hu"});
+  for (const auto& [english, hungarian] : {std::pair{"&Cancel", "Még&se"},
+                                           std::pair{"Cancel", "Mégse"},
+                                           std::pair{"cancel", "mégse"}}) {
+    // msgcat files a translation under the namespace it is called from: Tk's is ::tk.
+    call({"namespace", "inscope", "::tk", "::msgcat::mcset", "hu", english, hungarian});
+  }
 }
 
 Interp::~Interp() { Tcl_DeleteInterp(interp_); }

@@ -28,6 +28,7 @@ class Interp {
 
  private:
   [[noreturn]] void fail();
+  void speak_hungarian();
 
   Tcl_Interp* interp_;
 };

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "window/browser_opener.h"
+#include "window/path_breaks.h"
 #include "window/tcl_interp.h"
 
 namespace {
@@ -18,7 +19,20 @@ const char* const kDocumentTypes[] = {
     "{Minden fájl} *",
 };
 
+// The width at which Tk's message box wraps its text, set here so that the paths are broken for
+// the width the box has.
+const char kMessageWidth[] = "3i";
+
 }  // namespace
+
+std::string TkDesktop::box_text(const std::string& text) {
+  interp_.call({"option", "add", "*Dialog.msg.wrapLength", kMessageWidth, "startupFile"});
+  int width = std::stoi(interp_.call({"winfo", "pixels", ".", kMessageWidth}));
+  return break_long_paths(text, width, [this](const std::string& piece) {
+    // The box's own font (Tk's msgbox.tcl).
+    return std::stoi(interp_.call({"font", "measure", "TkCaptionFont", piece}));
+  });
+}
 
 std::string TkDesktop::pick_docx() {
   std::string types;
@@ -36,12 +50,12 @@ std::string TkDesktop::pick_folder() { return interp_.call({"tk_chooseDirectory"
 
 void TkDesktop::show_error(const std::string& title, const std::string& text) {
   interp_.call(
-      {"tk_messageBox", "-icon", "error", "-type", "ok", "-title", title, "-message", text});
+      {"tk_messageBox", "-icon", "error", "-type", "ok", "-title", title, "-message", box_text(text)});
 }
 
 void TkDesktop::show_info(const std::string& title, const std::string& text) {
   interp_.call(
-      {"tk_messageBox", "-icon", "info", "-type", "ok", "-title", title, "-message", text});
+      {"tk_messageBox", "-icon", "info", "-type", "ok", "-title", title, "-message", box_text(text)});
 }
 
 void TkDesktop::open_url(const std::string& url) { open_in_browser(url); }
@@ -49,20 +63,20 @@ void TkDesktop::open_url(const std::string& url) { open_in_browser(url); }
 void TkDesktop::show_error_over(const std::string& parent, const std::string& title,
                                 const std::string& text) {
   interp_.call({"tk_messageBox", "-parent", parent, "-icon", "error", "-type", "ok", "-title",
-                title, "-message", text});
+                title, "-message", box_text(text)});
 }
 
 void TkDesktop::show_info_over(const std::string& parent, const std::string& title,
                                const std::string& text) {
   interp_.call({"tk_messageBox", "-parent", parent, "-icon", "info", "-type", "ok", "-title",
-                title, "-message", text});
+                title, "-message", box_text(text)});
 }
 
 bool TkDesktop::ask_yes_no_over(const std::string& parent, const std::string& title,
                                 const std::string& text) {
   // "No" is the default: Enter alone accepts nothing.
   return interp_.call({"tk_messageBox", "-parent", parent, "-icon", "question", "-type", "yesno",
-                       "-default", "no", "-title", title, "-message", text}) == "yes";
+                       "-default", "no", "-title", title, "-message", box_text(text)}) == "yes";
 }
 
 std::string TkDesktop::pick_target_folder(const std::string& parent, const std::string& title) {

@@ -29,6 +29,9 @@ class TkDesktop : public Desktop {
   std::string open_page(const std::string& path) override;
 
  private:
+  // `text` with its long paths broken where the box can wrap them.
+  std::string box_text(const std::string& text);
+
   Interp& interp_;
 };
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "testing/broken_lines.h"
+#include "testing/scoped_env.h"
 #include "testing/temp_dir.h"
 #include "testing/working_dir.h"
 #include "testing/xvfb.h"
@@ -12,9 +14,16 @@
 
 namespace {
 
+// The locale of a desktop without Hungarian, set before Tk reads it.
+struct EnglishLocale {
+  ScopedEnv lc_all{"LC_ALL", std::nullopt};
+  ScopedEnv lc_messages{"LC_MESSAGES", std::nullopt};
+  ScopedEnv lang{"LANG", "C.UTF-8"};
+};
+
 // Tk's own boxes wait for the user. These tests answer them from a timer, through the widget
 // names of Tk's library dialogs, and record what the boxes showed into Tcl variables.
-class TkDesktopTest : public testing::Test {
+class TkDesktopTest : public testing::Test, private EnglishLocale {
  protected:
   static void SetUpTestSuite() { ensure_display(); }
 
@@ -58,6 +67,26 @@ TEST_F(TkDesktopTest, MessageBoxesShowTitleAndTextLiterally) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "pwned"));
 }
 
+// A path longer than the box is wide goes on the next lines after a slash, never inside a name.
+TEST_F(TkDesktopTest, LongPathsInBoxesBreakAfterSlashes) {
+  std::string path;
+  for (int i = 0; i < 12; ++i) path += "/könyvtár_" + std::to_string(i);
+  path += "/clean.xml";
+  answer(".__tk__messagebox",
+         "set ::text [.__tk__messagebox.msg cget -text]; .__tk__messagebox.ok invoke");
+  desktop.show_info("Kész", "Sikeresen generálva: " + path);
+  std::vector<std::string> lines = broken_lines(interp.get_var("text"));
+  ASSERT_GT(lines.size(), 1u);
+  std::string joined;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i + 1 < lines.size()) {
+      EXPECT_TRUE(lines[i].ends_with("/")) << lines[i];
+    }
+    joined += lines[i];
+  }
+  EXPECT_EQ(joined, "Sikeresen generálva: " + path);
+}
+
 // The files the open dialog lists under each of its types, in the order of the types menu, into
 // the Tcl list ::listed; then it is cancelled.
 const char kListEachType[] =
@@ -81,6 +110,8 @@ TEST_F(TkDesktopTest, DocumentPickerOffersWordOpenDocumentRtfThenEveryFile) {
          "};"
          "set ::shown [.__tk_filedialog.contents.f2.menu cget -text];"
          "set ::title [wm title .__tk_filedialog];"
+         "set ::buttons [list [.__tk_filedialog.contents.f2.ok cget -text]"
+         "                    [.__tk_filedialog.contents.f2.cancel cget -text]];"
          ".__tk_filedialog.contents.f2.cancel invoke");
   EXPECT_EQ(desktop.pick_docx(), "");
   // Tk names the first four patterns of a type: the lower-case ones come first.
@@ -90,7 +121,9 @@ TEST_F(TkDesktopTest, DocumentPickerOffersWordOpenDocumentRtfThenEveryFile) {
             "{RTF documents (*.rtf,*.RTF)} {Minden fájl (*)}");
   // The default.
   EXPECT_EQ(interp.get_var("shown"), "Word documents (*.docx,*.docm,*.dotx,*.doc,...)");
-  EXPECT_EQ(interp.get_var("title"), "Open");
+  // Hungarian under an English locale.
+  EXPECT_EQ(interp.get_var("title"), "Megnyitás");
+  EXPECT_EQ(interp.get_var("buttons"), "Megnyitás Mégse");
 }
 
 // Linux file names are case-sensitive, and so are Tk's patterns: upper-case names are listed
@@ -123,6 +156,24 @@ TEST_F(TkDesktopTest, PickedNamesComeBackLiterally) {
 TEST_F(TkDesktopTest, FolderPickerCancelGivesEmptyText) {
   answer(".__tk_choosedir", ".__tk_choosedir.contents.f2.cancel invoke");
   EXPECT_EQ(desktop.pick_folder(), "");
+}
+
+// A question that accepts something risky: Hungarian buttons under an English locale, and Enter
+// alone gives the safe answer.
+TEST_F(TkDesktopTest, QuestionsAnswerInHungarianAndFocusNo) {
+  interp.call({"toplevel", ".upload"});
+  answer(".upload.__tk__messagebox",
+         "set ::buttons [list [.upload.__tk__messagebox.yes cget -text]"
+         "                    [.upload.__tk__messagebox.no cget -text]];"
+         "set ::focused [focus -lastfor .upload.__tk__messagebox];"
+         "focus -force $::focused;"
+         "event generate $::focused <Return>");
+  EXPECT_FALSE(desktop.ask_yes_no_over(".upload", "Ismeretlen szerver", "Elfogadod?"));
+  EXPECT_EQ(interp.get_var("buttons"), "Igen Nem");
+  EXPECT_EQ(interp.get_var("focused"), ".upload.__tk__messagebox.no");
+
+  answer(".upload.__tk__messagebox", ".upload.__tk__messagebox.yes invoke");
+  EXPECT_TRUE(desktop.ask_yes_no_over(".upload", "Ismeretlen szerver", "Elfogadod?"));
 }
 
 // The review window's boxes and pickers stand over it, not over the main window.

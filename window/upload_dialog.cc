@@ -25,6 +25,20 @@ const MemberCommand kCommands[] = {
     {"upload_cancel", run_member<UploadDialog, &UploadDialog::cancel>},
 };
 
+// Risky questions say what each answer does; "Nem", the safe one, is what Enter gives.
+const char kReplaceOneQuestion[] =
+    "\n\nLecseréled őt a mostanira?\n"
+    "Igen: a webhelyen levő képet felülírja a mostani.\n"
+    "Nem: a webhelyen levő kép marad, a többi kép feltöltődik.";
+const char kReplaceManyQuestion[] =
+    "\n\nLecseréled őket a mostaniakra?\n"
+    "Igen: a webhelyen levő képeket felülírják a mostaniak.\n"
+    "Nem: a webhelyen levő képek maradnak, a többi kép feltöltődik.";
+const char kHostKeyQuestion[] =
+    "\n\nElfogadod ezt a kulcsot?\n"
+    "Igen: a program beírja a known_hosts fájlba, feltölti a képeket, és legközelebb nem kérdez.\n"
+    "Nem: a program nem kapcsolódik, egy kép sem kerül fel.";
+
 // The lines of the plan that name the files the site holds differently.
 std::string changed_lines(const SiteAddress& address, const UploadPlan& plan) {
   std::string text;
@@ -169,6 +183,8 @@ void UploadDialog::set_inputs_enabled(bool enabled) {
     root_.call({kDialog + name, "state", state});
   }
   root_.call({kCancelButton, "state", "!disabled"});
+  // Inputs come back when an upload has ended, and then the button only closes the dialog.
+  root_.call({kCancelButton, "configure", "-text", enabled ? "Bezárás" : "Mégse"});
 }
 
 void UploadDialog::set_status(const std::string& text, double percent) {
@@ -250,6 +266,7 @@ void UploadDialog::start() {
   ConnectOptions options;
   options.password = root_.get_var(kPasswordVar);
   options.allow_plain_ftp = root_.get_var(kPlainFtpVar) == "1";
+  options.cancel = &cancel_requested_;
   running_ = true;
   cancel_requested_ = false;
   set_inputs_enabled(false);
@@ -268,9 +285,7 @@ void UploadDialog::start() {
           std::string question = std::to_string(plan.changed.size());
           question += " kép más tartalommal már fent van a webhelyen:";
           question += changed_lines(address, plan);
-          question +=
-              "\n\nLecseréled őket a mostaniakra? Ha nem, ezek maradnak, a többi kép "
-              "feltöltődik.";
+          question += plan.changed.size() == 1 ? kReplaceOneQuestion : kReplaceManyQuestion;
           replace = desktop_.ask_yes_no_over(is_open() ? kDialog : parent_,
                                              "Eltérő képek a webhelyen", question);
         }
@@ -301,15 +316,18 @@ bool UploadDialog::prepare(CoverUpload& upload, ConnectOptions& options) {
     } catch (const UnknownHostKey& unknown) {
       if (!cancel_requested_ &&
           desktop_.ask_yes_no_over(is_open() ? kDialog : parent_, "Ismeretlen szerver",
-                                   std::string(unknown.what()) +
-                                       "\n\nElfogadod ezt a kulcsot? Ha igen, a program beírja a "
-                                       "known_hosts fájlba, és legközelebb nem kérdez.")) {
+                                   std::string(unknown.what()) + kHostKeyQuestion)) {
         options.confirmed_host_key = unknown.fingerprint();
         continue;
       }
       set_status("A feltöltés elmaradt: a szerver kulcsa nincs elfogadva.", 0);
       return false;
     } catch (const std::exception& failure) {
+      // "Mégse" cut the connection: that is no failure to show.
+      if (cancel_requested_) {
+        set_status("A feltöltés megszakítva: egy kép sem lett feltöltve.", 0);
+        return false;
+      }
       set_status("A feltöltés elmaradt.", 0);
       desktop_.show_error_over(is_open() ? kDialog : parent_, "Hiba történt",
                                std::string(failure.what()) + "\nEgy kép sem lett feltöltve.");
@@ -367,7 +385,7 @@ void UploadDialog::send(CoverUpload& upload, bool replace) {
 void UploadDialog::cancel() {
   if (running_) {
     cancel_requested_ = true;
-    set_status("A feltöltés leáll, amint az éppen küldött kép felért…", 0);
+    set_status("A feltöltés leáll…", 0);
     try {
       root_.call({kCancelButton, "state", "disabled"});
     } catch (const Failure&) {

@@ -17,7 +17,7 @@ struct ConnectOptions;
 // The dialog "Feltöltés a webhelyre": the site's address (remembered, upload_settings.h), a
 // password that is never kept, plain FTP only when ticked, and the upload of the covers that the
 // command line's --upload sends. The upload runs off the event loop with a progress bar; "Mégse"
-// stops it after the current file. An unknown server key and files that differ on the site are
+// cuts it at once, also in the middle of a file or while the server does not answer. An unknown server key and files that differ on the site are
 // asked about; the end is a box with the summary and every failure. Its methods are the handlers
 // of its buttons.
 class UploadDialog {
@@ -44,7 +44,7 @@ class UploadDialog {
   // Shows the dialog, raised when it is open, with the remembered address.
   void open();
   void start();
-  // While an upload runs: stop after the current file. Otherwise: close.
+  // While an upload runs: cut the connection at once. Otherwise: close.
   void cancel();
   void close();
   bool is_open();

@@ -106,12 +106,16 @@ TEST_F(UploadDialogTest, UploadsRemembersTheAddressAndKeepsThePasswordNowhere) {
   EXPECT_EQ(tk({"wm", "transient", UploadDialog::kWindow}), ".review");
   fill(server_->address(user_), password());
   desktop.yes_no_answers = {true};
+  EXPECT_EQ(tk({UploadDialog::kCancelButton, "cget", "-text"}), "Mégse");
   tk({UploadDialog::kStartButton, "invoke"});
+  // Ended, the button only closes.
+  EXPECT_EQ(tk({UploadDialog::kCancelButton, "cget", "-text"}), "Bezárás");
 
   ASSERT_EQ(desktop.boxes.size(), 2u) << testing::PrintToString(desktop.boxes);
   EXPECT_EQ(desktop.boxes[0].kind, "question");
   EXPECT_EQ(desktop.boxes[0].title, "Ismeretlen szerver");
   EXPECT_NE(desktop.boxes[0].text.find(server_->host_key_fingerprint()), std::string::npos);
+  EXPECT_NE(desktop.boxes[0].text.find("\nNem: a program nem kapcsolódik"), std::string::npos);
   EXPECT_EQ(desktop.boxes[1].kind, "info") << desktop.boxes[1].text;
   EXPECT_EQ(desktop.boxes[1].title, "Kész");
   EXPECT_TRUE(desktop.boxes[1].text.starts_with(
@@ -148,6 +152,20 @@ TEST_F(UploadDialogTest, UploadsRemembersTheAddressAndKeepsThePasswordNowhere) {
             std::string::npos)
       << desktop.boxes[1].text;
   EXPECT_EQ(fs::file_size(server_->covers() + "/Abigel.png"), 500'000u);
+  // One picture is "őt", two are "őket".
+  EXPECT_NE(desktop.boxes[0].text.find("\n\nLecseréled őt a mostanira?\nIgen: "),
+            std::string::npos)
+      << desktop.boxes[0].text;
+  dir.touch("borítók/Az ajtó.jpg", "új borító");
+  desktop.boxes.clear();
+  desktop.yes_no_answers = {false};
+  tk({UploadDialog::kStartButton, "invoke"});
+  ASSERT_EQ(desktop.boxes.size(), 2u) << testing::PrintToString(desktop.boxes);
+  EXPECT_TRUE(desktop.boxes[0].text.starts_with("2 kép más tartalommal már fent van"))
+      << desktop.boxes[0].text;
+  EXPECT_NE(desktop.boxes[0].text.find("\n\nLecseréled őket a mostaniakra?\nIgen: "),
+            std::string::npos)
+      << desktop.boxes[0].text;
 
   // Closed, the password goes; opened again, the address is there.
   tk({UploadDialog::kCancelButton, "invoke"});
@@ -158,23 +176,27 @@ TEST_F(UploadDialogTest, UploadsRemembersTheAddressAndKeepsThePasswordNowhere) {
   EXPECT_EQ(interp.get_var(UploadDialog::kAddressVar), server_->address(user_));
 }
 
-// "Mégse" while the pictures go: the one on its way arrives whole, the rest stay.
-TEST_F(UploadDialogTest, CancelStopsAfterTheCurrentFile) {
+// "Mégse" while the pictures go cuts the transfer at once, also of a picture half-way: the ones
+// sent before stay, and no part of a picture takes its name.
+TEST_F(UploadDialogTest, CancelCutsTheTransferAtOnce) {
   if (IsSkipped()) return;
   server_->trust_host_key();
   fill(server_->address(user_), password());
-  // The first sign of a file on its way presses "Mégse", as the user would.
+  // The first sign of the second file on its way presses "Mégse", as the user would.
   tk({"trace", "add", "variable", UploadDialog::kStatusVar, "write",
-      "apply {{args} {if {[string match {\\[*/3\\]*} $::upload_status]} {upload_cancel}}}"});
+      "apply {{args} {if {[string match {\\[2/3\\]*} $::upload_status]} {upload_cancel}}}"});
   tk({UploadDialog::kStartButton, "invoke"});
   ASSERT_EQ(desktop.boxes.size(), 1u);
   EXPECT_EQ(desktop.boxes[0].title, "Feltöltés");
-  EXPECT_NE(desktop.boxes[0].text.find("A feltöltés megszakítva: "), std::string::npos)
+  EXPECT_NE(desktop.boxes[0].text.find("A feltöltés megszakítva: 2 kép maradt el"),
+            std::string::npos)
       << desktop.boxes[0].text;
-  std::set<std::string> names = names_in(server_->covers());
-  EXPECT_GE(names.size(), 1u);
-  EXPECT_LT(names.size(), 3u);
-  for (const std::string& name : names) EXPECT_FALSE(name.starts_with(".")) << name;
+  std::set<std::string> whole;
+  for (const std::string& name : names_in(server_->covers())) {
+    if (!name.starts_with(".")) whole.insert(name);
+  }
+  ASSERT_EQ(whole.size(), 1u);
+  EXPECT_EQ(fs::file_size(server_->covers() + "/" + *whole.begin()) % 100'000, 0u);
   EXPECT_EQ(tk({UploadDialog::kStartButton, "instate", "disabled"}), "0");
 }
 

@@ -26,8 +26,9 @@ OdfDocument::~OdfDocument() = default;
 
 void OdfDocument::read_tables(TableVisitor& visitor) {
   if (!package_) return read_flat_file(visitor);
+  if (!common_styles_) common_styles_ = OdfTextStyles::read_common(*package_, path_);
   read_inflating_fast(visitor, [&](TableVisitor& into, Inflation inflation) {
-    OdfTableParser tables(into, path_);
+    OdfTableParser tables(into, path_, *common_styles_);
     XmlStreamParser parser(tables, path_, kContentPart, XmlReading::kFastFirst,
                            DocumentFormat::kOpenDocument);
     package_->read(

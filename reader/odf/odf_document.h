@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "reader/odf/odf_text_styles.h"
 #include "reader/table_document.h"
 
 class ZipPackage;
@@ -28,6 +30,7 @@ class OdfDocument : public TableDocument {
   std::string path_;
   std::unique_ptr<ZipPackage> package_;
   uint64_t content_index_ = 0;
+  std::optional<OdfTextStyles> common_styles_;  // of styles.xml, read with the first reading
 };
 
 #endif  // PELKOR_READER_ODF_ODF_DOCUMENT_H_

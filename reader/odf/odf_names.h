@@ -6,6 +6,7 @@
 inline constexpr char kOfficeNamespace[] = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
 inline constexpr char kTableNamespace[] = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
 inline constexpr char kTextNamespace[] = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+inline constexpr char kStyleNamespace[] = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
 inline constexpr char kDrawNamespace[] = "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0";
 inline constexpr char kManifestNamespace[] =
     "urn:oasis:names:tc:opendocument:xmlns:manifest:1.0";

@@ -24,10 +24,48 @@ std::optional<std::string_view> table_attribute(XmlAttributes attributes, std::s
   return find_attribute(attributes, local, kTableNamespace);
 }
 
+// Whether a text:hidden-text or text:hidden-paragraph field hides: text:is-hidden, the value
+// Writer computed when it saved the file; failing that, a condition that is plainly true
+// ("ooow:true", "1"). Other conditions need the document's variables and are taken as false.
+bool field_hides(XmlAttributes attributes) {
+  if (std::optional<std::string_view> is_hidden =
+          find_attribute(attributes, "is-hidden", kTextNamespace)) {
+    return *is_hidden == "true";
+  }
+  std::string_view condition = find_attribute(attributes, "condition", kTextNamespace).value_or("");
+  if (size_t colon = condition.find(':'); colon != std::string_view::npos) {
+    condition.remove_prefix(colon + 1);
+  }
+  while (!condition.empty() && condition.front() == ' ') condition.remove_prefix(1);
+  while (!condition.empty() && condition.back() == ' ') condition.remove_suffix(1);
+  return condition == "true" || condition == "TRUE" || condition == "True" || condition == "1";
+}
+
 }  // namespace
 
-OdfTableParser::OdfTableParser(TableVisitor& visitor, std::string document_path)
-    : visitor_(visitor), document_path_(std::move(document_path)), row_(budget_) {}
+OdfTableParser::OdfTableParser(TableVisitor& visitor, std::string document_path,
+                               OdfTextStyles styles)
+    : visitor_(visitor),
+      document_path_(std::move(document_path)),
+      styles_(std::move(styles)),
+      row_(budget_) {}
+
+bool OdfTableParser::shows(XmlName name, XmlAttributes attributes) const {
+  if (name.ns != kTextNamespace) return shown();
+  auto style = [&] { return find_attribute(attributes, "style-name", kTextNamespace); };
+  if (name.local == "p" || name.local == "h") {
+    std::optional<std::string_view> paragraph_style = style();
+    return !paragraph_style ||
+           !styles_.hides(OdfTextStyles::Family::kParagraph, *paragraph_style).value_or(false);
+  }
+  if (name.local == "span") {
+    if (std::optional<std::string_view> span_style = style()) {
+      if (std::optional<bool> hides = styles_.hides(OdfTextStyles::Family::kText, *span_style))
+        return !*hides;
+    }
+  }
+  return shown();
+}
 
 void OdfTableParser::check_root(XmlName name) {
   if (name.ns == kOfficeNamespace && (name.local == "document-content" || name.local == "document"))
@@ -56,10 +94,17 @@ void OdfTableParser::start_element(XmlName name, XmlAttributes attributes) {
     ++passed_depth_;
     return;
   }
+  if (style_depth_ > 0 ||
+      (parent() == Kind::kRoot && OdfStyleCollector::is_style_group(name, true))) {
+    ++style_depth_;
+    style_reader_.start_element(name, attributes);
+    return;
+  }
   if (!seen_root_) {
     check_root(name);
     seen_root_ = true;
     open_.push_back(Kind::kRoot);
+    shown_.push_back(true);
     return;
   }
   if (passed_over(name)) {
@@ -69,9 +114,11 @@ void OdfTableParser::start_element(XmlName name, XmlAttributes attributes) {
     if (in_paragraph_ && !deletions_.deleting() && name.local != "number") cell_text_.object();
     return;
   }
+  bool element_shown = shows(name, attributes);
   Kind kind = classify(name, attributes);
   if (passed_depth_ > 0) return;  // classify() decided to pass this element over
   open_.push_back(kind);
+  shown_.push_back(element_shown);
 }
 
 OdfTableParser::Kind OdfTableParser::classify(XmlName name, XmlAttributes attributes) {
@@ -152,13 +199,21 @@ OdfTableParser::Kind OdfTableParser::text_element(std::string_view local,
   if (local == "p" || local == "h") {
     if (!in_cell_ || in_paragraph_) return Kind::kOther;
     in_paragraph_ = true;
+    paragraph_hidden_ = false;
     // A paragraph that starts in a deleted range joins the one before: the break between them
     // is deleted.
     cell_text_.begin_paragraph(deletions_.deleting());
     return Kind::kParagraph;
   }
   if (!in_paragraph_) return Kind::kOther;
+  if (local == "hidden-text" && field_hides(attributes)) return pass_over();
+  if (local == "hidden-paragraph") {
+    if (field_hides(attributes)) paragraph_hidden_ = true;
+    return Kind::kSilent;
+  }
   const bool shown = !deletions_.deleting();
+  // The element's own characters show as its style says, as they will in characters().
+  cell_text_.set_shown(shows({kTextNamespace, local}, attributes));
   if (local == "s") {
     uint64_t count = parse_count(find_attribute(attributes, "c", kTextNamespace));
     if (count > 1 && !budget_.take(count - 1)) count = 1;
@@ -195,14 +250,23 @@ void OdfTableParser::end_element() {
     --passed_depth_;
     return;
   }
+  if (style_depth_ > 0) {
+    --style_depth_;
+    style_reader_.end_element();
+    return;
+  }
   Kind kind = open_.back();
   open_.pop_back();
+  shown_.pop_back();
   end_of(kind);
 }
 
 void OdfTableParser::characters(std::string_view text) {
-  if (passed_depth_ == 0 && in_paragraph_ && parent() != Kind::kSilent && !deletions_.deleting())
+  if (passed_depth_ == 0 && in_paragraph_ && parent() != Kind::kSilent &&
+      !deletions_.deleting()) {
+    cell_text_.set_shown(shown());
     cell_text_.characters(text);
+  }
 }
 
 void OdfTableParser::end_of(Kind kind) {
@@ -230,6 +294,7 @@ void OdfTableParser::end_of(Kind kind) {
       break;
     case Kind::kParagraph:
       in_paragraph_ = false;
+      cell_text_.end_paragraph(paragraph_hidden_);
       break;
     default:
       break;

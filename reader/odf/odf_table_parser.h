@@ -8,6 +8,7 @@
 #include "reader/odf/expansion_budget.h"
 #include "reader/odf/odf_cell_text.h"
 #include "reader/odf/odf_row_builder.h"
+#include "reader/odf/odf_text_styles.h"
 #include "reader/odf/tracked_deletions.h"
 #include "reader/table_visitor.h"
 #include "reader/xml/xml_content_handler.h"
@@ -20,13 +21,17 @@
 // and shapes (draw:*), notes, annotations, the deleted text kept in text:tracked-changes, and
 // everything outside office:body (styles, where headers and footers live), are passed over whole.
 // Rows come from table:table-row also inside header rows, row wrappers and row groups. A cell's
-// text is what Writer shows with all changes accepted: list labels (text:number) show nothing.
+// text is what Writer shows with all changes accepted: list labels (text:number) show nothing, nor
+// do hidden characters: those of a span or paragraph whose style hides them (odf_text_styles.h),
+// text:hidden-text fields and the paragraphs of text:hidden-paragraph fields whose condition holds.
+// The automatic styles of the content, and the common ones of a flat file, are read on the way.
 //
 // The state is a stack of one byte per open element plus the row being read, so neither memory
 // nor C++ stack depth grows with nesting beyond that byte per level.
 class OdfTableParser : public XmlContentHandler {
  public:
-  OdfTableParser(TableVisitor& visitor, std::string document_path);
+  // `styles`: the common styles of the package's styles.xml, if any.
+  OdfTableParser(TableVisitor& visitor, std::string document_path, OdfTextStyles styles = {});
 
   void start_element(XmlName name, XmlAttributes attributes) override;
   void end_element() override;
@@ -54,6 +59,9 @@ class OdfTableParser : public XmlContentHandler {
   void check_root(XmlName name);
   bool passed_over(XmlName name) const;
   Kind parent() const { return open_.empty() ? Kind::kOther : open_.back(); }
+  bool shown() const { return shown_.empty() || shown_.back(); }
+  // Whether the element about to open shows its characters.
+  bool shows(XmlName name, XmlAttributes attributes) const;
   Kind pass_over() {
     passed_depth_ = 1;
     return Kind::kOther;
@@ -65,6 +73,11 @@ class OdfTableParser : public XmlContentHandler {
   ExpansionBudget budget_;
 
   std::vector<Kind> open_;     // outside passed-over subtrees
+  std::vector<bool> shown_;    // one per open element: does its text show?
+  OdfTextStyles styles_;
+  OdfStyleCollector style_reader_{styles_};
+  uint64_t style_depth_ = 0;   // > 0 inside a group of styles, which style_reader_ reads
+  bool paragraph_hidden_ = false;  // by a text:hidden-paragraph field
   uint64_t passed_depth_ = 0;  // > 0 inside a subtree that is passed over whole
   bool seen_root_ = false;
   bool seen_text_ = false;

@@ -312,3 +312,91 @@ TEST(OdfTableParserTest, KeepsBuilderTextsExact) {
 }
 
 }  // namespace
+
+namespace {
+
+// Characters Writer hides give no text: by the style of their span or paragraph, automatic or
+// common, through its parents; by a hidden-text field; by a hidden-paragraph field, the whole
+// paragraph. A paragraph whose every character is hidden is no paragraph.
+TEST(OdfTableParserTest, HiddenCharactersGiveNoText) {
+  const std::string text_properties = "<style:text-properties text:display=\"none\"/>";
+  OdtStyles styles;
+  styles.common =
+      "<style:style style:name=\"Rejtett\" style:family=\"text\">" + text_properties +
+      "</style:style>"
+      "<style:style style:name=\"Rejtett_20_ala\" style:family=\"text\" "
+      "style:parent-style-name=\"Rejtett\"/>"
+      "<style:style style:name=\"Rejtett_20_bek\" style:family=\"paragraph\">" + text_properties +
+      "</style:style>"
+      // Of another family: hides no span.
+      "<style:style style:name=\"Bek\" style:family=\"paragraph\">" + text_properties +
+      "</style:style>";
+  styles.automatic =
+      "<style:style style:name=\"T1\" style:family=\"text\">" + text_properties + "</style:style>"
+      "<style:style style:name=\"T2\" style:family=\"text\"><style:text-properties "
+      "text:display=\"true\"/></style:style>"
+      "<style:style style:name=\"P1\" style:family=\"paragraph\" "
+      "style:parent-style-name=\"Rejtett_20_bek\"/>";
+  auto span = [](const char* style, const std::string& text) {
+    return "<text:span text:style-name=\"" + std::string(style) + "\">" + text + "</text:span>";
+  };
+  auto paragraph = [](const char* style, const std::string& content) {
+    return "<text:p text:style-name=\"" + std::string(style) + "\">" + content + "</text:p>";
+  };
+  const std::string note = " (belső megjegyzés)";
+  const struct {
+    const char* name;
+    std::string content;
+    std::string expected;
+  } cases[] = {
+      {"an automatic style", "<text:p>Tüskevár" + span("T1", note) + "</text:p>", "Tüskevár"},
+      {"a common style", "<text:p>Tüskevár" + span("Rejtett", note) + "</text:p>", "Tüskevár"},
+      {"a parent style", "<text:p>Tüskevár" + span("Rejtett_20_ala", note) + "</text:p>",
+       "Tüskevár"},
+      {"shown again inside", "<text:p>Tüskevár" + span("Rejtett", span("T2", " látszik")) +
+                                 "</text:p>",
+       "Tüskevár látszik"},
+      {"a hidden span's spaces and tabs",
+       "<text:p>a" + span("T1", "<text:s text:c=\"3\"/><text:tab/>b<text:line-break/>") +
+           "</text:p>",
+       "a"},
+      {"a paragraph style through its parent", "<text:p>Tüskevár</text:p>" +
+                                                   paragraph("P1", "titok"),
+       "Tüskevár"},
+      {"a paragraph style shown in a span",
+       paragraph("Rejtett_20_bek", "titok " + span("T2", "Tüskevár")), "Tüskevár"},
+      {"a paragraph style named as a span's", "<text:p>Tüskevár" + span("Bek", note) + "</text:p>",
+       "Tüskevár" + note},
+      {"an empty paragraph stays", "<text:p>a</text:p><text:p/><text:p>b</text:p>", "a\n\nb"},
+      {"a hidden-text field that hides",
+       "<text:p>Tüskevár<text:hidden-text text:condition=\"ooow:1==1\" text:string-value=\"x\" "
+       "text:is-hidden=\"true\">" + note + "</text:hidden-text></text:p>",
+       "Tüskevár"},
+      {"a hidden-text field that shows",
+       "<text:p>Tüskevár<text:hidden-text text:condition=\"ooow:false\" text:string-value=\"x\">" +
+           note + "</text:hidden-text></text:p>",
+       "Tüskevár" + note},
+      {"a hidden-paragraph field that hides",
+       "<text:p>Tüskevár</text:p><text:p>titok<text:hidden-paragraph text:condition=\"ooow:TRUE\"/>"
+       " még</text:p>",
+       "Tüskevár"},
+      {"a hidden-paragraph field that shows",
+       "<text:p>Tüskevár</text:p><text:p>marad<text:hidden-paragraph text:condition=\"ooow:1\" "
+       "text:is-hidden=\"false\"/></text:p>",
+       "Tüskevár\nmarad"},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Table> expected = {{{c.expected}}};
+    std::string body = one_cell(c.content);
+    std::string odt = OdtPackage::with_body(body, "application/vnd.oasis.opendocument.text", styles)
+                          .write(dir.file("a.odt"));
+    EXPECT_EQ(read_document_tables(odt), expected);
+    std::string fodt =
+        dir.touch("a.fodt", fodt_xml(body, "application/vnd.oasis.opendocument.text", styles));
+    EXPECT_EQ(read_document_tables(fodt), expected);
+  }
+}
+
+}  // namespace

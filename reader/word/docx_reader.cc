@@ -8,6 +8,7 @@
 #include "reader/package/package_relationships.h"
 #include "reader/package/part_name.h"
 #include "reader/package/zip_package.h"
+#include "reader/word/word_styles.h"
 #include "reader/word/word_table_parser.h"
 #include "reader/xml/xml_stream_parser.h"
 
@@ -33,6 +34,7 @@ struct DocxDocument::Impl {
   std::unique_ptr<ZipPackage> package;
   std::string main_part;
   uint64_t main_part_index = 0;
+  std::optional<WordStyles> styles;  // read with the first reading of the tables
 };
 
 DocxDocument::DocxDocument(const std::string& path)
@@ -66,8 +68,11 @@ DocxDocument::DocxDocument(const std::string& path, std::unique_ptr<ZipPackage> 
 DocxDocument::~DocxDocument() = default;
 
 void DocxDocument::read_tables(TableVisitor& visitor) {
+  if (!impl_->styles) {
+    impl_->styles = WordStyles::read(*impl_->package, impl_->path, impl_->main_part);
+  }
   read_inflating_fast(visitor, [&](TableVisitor& into, Inflation inflation) {
-    WordTableParser tables(into, impl_->path);
+    WordTableParser tables(into, impl_->path, *impl_->styles);
     XmlStreamParser parser(tables, impl_->path, impl_->main_part);
     impl_->package->read(
         impl_->main_part_index, impl_->main_part,

@@ -271,6 +271,79 @@ TEST_F(DocxReaderTest, CellTextIsWhatWordShowsWithChangesAccepted) {
   }
 }
 
+// Text formatted hidden ("Rejtett") is no text: directly, through the run's character style or
+// the paragraph's style and the styles they are based on. w:vanish w:val="0" shows it again, and
+// w:webHidden hides only from a web view.
+TEST_F(DocxReaderTest, HiddenTextGivesNoCharacters) {
+  const std::string styles =
+      "<w:docDefaults><w:rPrDefault><w:rPr><w:lang w:val=\"hu-HU\"/></w:rPr></w:rPrDefault>"
+      "</w:docDefaults>"
+      "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"/>"
+      "<w:style w:type=\"character\" w:styleId=\"Rejtett\"><w:rPr><w:vanish/></w:rPr></w:style>"
+      "<w:style w:type=\"character\" w:styleId=\"Megjegyzes\"><w:basedOn w:val=\"Rejtett\"/>"
+      "<w:rPr><w:i/></w:rPr></w:style>"
+      "<w:style w:type=\"character\" w:styleId=\"Latszo\"><w:basedOn w:val=\"Rejtett\"/>"
+      "<w:rPr><w:vanish w:val=\"false\"/></w:rPr></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"RejtettBek\"><w:basedOn w:val=\"Normal\"/>"
+      "<w:rPr><w:vanish/></w:rPr></w:style>"
+      "<w:style w:type=\"paragraph\" w:styleId=\"Alatta\"><w:basedOn w:val=\"RejtettBek\"/>"
+      "</w:style>"
+      "<w:style w:type=\"character\" w:styleId=\"Kor1\"><w:basedOn w:val=\"Kor2\"/></w:style>"
+      "<w:style w:type=\"character\" w:styleId=\"Kor2\"><w:basedOn w:val=\"Kor1\"/></w:style>";
+  auto run = [](const std::string& properties, const std::string& text) {
+    return "<w:r><w:rPr>" + properties + "</w:rPr><w:t xml:space=\"preserve\">" + text +
+           "</w:t></w:r>";
+  };
+  auto styled_paragraph = [](const std::string& style, const std::string& content) {
+    return "<w:p><w:pPr><w:pStyle w:val=\"" + style + "\"/></w:pPr>" + content + "</w:p>";
+  };
+  const std::string note = " (belső megjegyzés)";
+  const struct {
+    const char* name;
+    std::string paragraphs;
+    std::string expected;
+  } cases[] = {
+      {"directly", p(t("Tüskevár") + run("<w:vanish/>", note)), "Tüskevár"},
+      {"switched off directly", p(t("Tüskevár") + run("<w:vanish w:val=\"0\"/>", note)),
+       "Tüskevár" + note},
+      {"directly, with a tab and a break", p(t("a") + r("<w:rPr><w:vanish/></w:rPr><w:tab/><w:br/>")),
+       "a"},
+      {"by a character style", p(t("Tüskevár") + run("<w:rStyle w:val=\"Rejtett\"/>", note)),
+       "Tüskevár"},
+      {"by the style a character style is based on",
+       p(t("Tüskevár") + run("<w:rStyle w:val=\"Megjegyzes\"/>", note)), "Tüskevár"},
+      {"a style based on a hidden one that shows again",
+       p(t("Tüskevár") + run("<w:rStyle w:val=\"Latszo\"/>", note)), "Tüskevár" + note},
+      {"a character style switched off directly",
+       p(t("Tüskevár") + run("<w:rStyle w:val=\"Rejtett\"/><w:vanish w:val=\"false\"/>", note)),
+       "Tüskevár" + note},
+      {"by the paragraph's style", p(t("Tüskevár")) + styled_paragraph("RejtettBek", t("titok")),
+       "Tüskevár"},
+      {"by the style the paragraph's style is based on",
+       styled_paragraph("Alatta", t("titok")) + p(t("Tüskevár")), "Tüskevár"},
+      {"a paragraph style switched off in a run",
+       styled_paragraph("RejtettBek", t("titok") + run("<w:vanish w:val=\"0\"/>", "Tüskevár")),
+       "Tüskevár"},
+      {"an empty paragraph stays", p(t("a")) + p("") + p(t("b")), "a\n\nb"},
+      {"web view only", p(t("Tüskevár") + run("<w:webHidden/>", note)), "Tüskevár" + note},
+      {"a loop of styles hides nothing", p(t("Tüskevár") + run("<w:rStyle w:val=\"Kor1\"/>", note)),
+       "Tüskevár" + note},
+      {"an unknown style hides nothing", p(t("Tüskevár") + run("<w:rStyle w:val=\"Nincs\"/>", note)),
+       "Tüskevár" + note},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Table> expected = {{{c.expected}}};
+    EXPECT_EQ(read_package(DocxPackage::with_body(cell_table(c.paragraphs)).with_styles(styles)),
+              expected);
+  }
+  // Without the main part's relationship to it, the styles part is not Word's, and hides nothing.
+  DocxPackage unrelated = DocxPackage::with_body(cell_table(p(run("<w:rStyle w:val=\"Rejtett\"/>", "x"))))
+                              .with_styles(styles)
+                              .remove("word/_rels/document.xml.rels");
+  EXPECT_EQ(read_package(unrelated), (std::vector<Table>{{{"x"}}}));
+}
+
 TEST_F(DocxReaderTest, ListsOnlyTheTablesOfTheBody) {
   const std::string table_a = tbl(tr(cell("a")));
   const std::string table_b = tbl(tr(cell("b")));

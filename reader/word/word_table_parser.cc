@@ -28,8 +28,9 @@ long parse_count(std::optional<std::string_view> text, long fallback) {
 
 }  // namespace
 
-WordTableParser::WordTableParser(TableVisitor& visitor, std::string document_path)
-    : visitor_(visitor), document_path_(std::move(document_path)) {}
+WordTableParser::WordTableParser(TableVisitor& visitor, std::string document_path,
+                                 const WordStyles& styles)
+    : visitor_(visitor), document_path_(std::move(document_path)), styles_(styles) {}
 
 bool WordTableParser::is_word(XmlName name) const {
   return name.ns == kWordNamespace || name.ns == kStrictWordNamespace;
@@ -160,10 +161,16 @@ WordTableParser::Kind WordTableParser::classify(XmlName name, XmlAttributes attr
       break;
     case Kind::kParagraphProperties:
       if (local == "rPr") return Kind::kRunProperties;
+      if (local == "pStyle") paragraph_style_ = std::string(val().value_or(""));
       break;
     case Kind::kRun:
       if (local == "t") return Kind::kText;
+      if (local == "rPr") return Kind::kRunFormat;
       run_content(local, attributes);
+      break;
+    case Kind::kRunFormat:
+      if (local == "vanish") run_vanish_ = word_toggle_value(val());
+      if (local == "rStyle") run_style_ = std::string(val().value_or(""));
       break;
     default:
       break;
@@ -172,7 +179,12 @@ WordTableParser::Kind WordTableParser::classify(XmlName name, XmlAttributes attr
     start_paragraph();
     return Kind::kParagraph;
   }
-  if (in_cell_ && local == "r") return Kind::kRun;
+  if (in_cell_ && local == "r") {
+    run_style_.clear();
+    run_vanish_.reset();
+    run_hidden_ = paragraph_style_hides_;
+    return Kind::kRun;
+  }
   return Kind::kOther;
 }
 
@@ -187,7 +199,7 @@ void WordTableParser::end_element() {
 }
 
 void WordTableParser::characters(std::string_view text) {
-  if (passed_depth_ == 0 && parent() == Kind::kText) append(text);
+  if (passed_depth_ == 0 && parent() == Kind::kText) append_shown(text);
 }
 
 // The visitor hears of a table only with its first row that stays, or at its end when it has no
@@ -228,9 +240,42 @@ void WordTableParser::start_cell() {
 // Paragraphs of a cell are joined by line feeds, except where the paragraph mark between them
 // was deleted: accepting that deletion joins the two paragraphs into one.
 void WordTableParser::start_paragraph() {
+  paragraph_start_ = cell_text_.size();
+  had_paragraph_ = cell_has_paragraph_;
+  paragraph_shows_ = paragraph_hides_ = false;
   if (cell_has_paragraph_ && !previous_mark_deleted_) append("\n");
   cell_has_paragraph_ = true;
   paragraph_mark_deleted_ = false;
+  paragraph_style_.clear();
+  // Until w:pPr says otherwise, the paragraph is of the default paragraph style.
+  end_of_paragraph_properties();
+}
+
+// The paragraph's properties stand before its runs, so its style is known for all of them.
+void WordTableParser::end_of_paragraph_properties() {
+  paragraph_style_hides_ =
+      styles_.hides(paragraph_style_).value_or(styles_.hides_by_default().value_or(false));
+}
+
+void WordTableParser::end_paragraph() {
+  if (paragraph_hides_ && !paragraph_shows_) {
+    cell_text_.resize(paragraph_start_);
+    cell_has_paragraph_ = had_paragraph_;
+    return;
+  }
+  previous_mark_deleted_ = paragraph_mark_deleted_;
+}
+
+// Direct formatting over the character style, the character style over the paragraph's.
+void WordTableParser::end_of_run_properties() {
+  if (run_vanish_) {
+    run_hidden_ = *run_vanish_;
+  } else if (std::optional<bool> by_style = run_style_.empty() ? std::nullopt
+                                                               : styles_.hides(run_style_)) {
+    run_hidden_ = *by_style;
+  } else {
+    run_hidden_ = paragraph_style_hides_;
+  }
 }
 
 void WordTableParser::end_of(Kind kind) {
@@ -256,7 +301,13 @@ void WordTableParser::end_of(Kind kind) {
         assembler_.add_cell(std::move(cell_text_), cell_span_, cell_merge_);
       break;
     case Kind::kParagraph:
-      previous_mark_deleted_ = paragraph_mark_deleted_;
+      end_paragraph();
+      break;
+    case Kind::kParagraphProperties:
+      end_of_paragraph_properties();
+      break;
+    case Kind::kRunFormat:
+      end_of_run_properties();
       break;
     default:
       break;
@@ -265,11 +316,11 @@ void WordTableParser::end_of(Kind kind) {
 
 void WordTableParser::run_content(std::string_view local, XmlAttributes attributes) {
   if (local == "tab" || local == "ptab") {
-    append("\t");
+    append_shown("\t");
   } else if (local == "br" || local == "cr") {
-    append("\n");
+    append_shown("\n");
   } else if (local == "noBreakHyphen") {
-    append("-");
+    append_shown("-");
   } else if (local == "fldChar") {
     field_char(find_attribute(attributes, "fldCharType", kWordNamespace, kStrictWordNamespace));
   }
@@ -292,6 +343,16 @@ void WordTableParser::field_char(std::optional<std::string_view> type) {
     if (field_in_code_.empty()) return;
     if (field_in_code_.back()) --fields_in_code_;
     field_in_code_.pop_back();
+  }
+}
+
+void WordTableParser::append_shown(std::string_view text) {
+  if (!in_cell_ || fields_in_code_ > 0 || text.empty()) return;
+  if (run_hidden_) {
+    paragraph_hides_ = true;
+  } else {
+    paragraph_shows_ = true;
+    append(text);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "reader/word/docx_reader.h"
 #include "reader/word/row_assembler.h"
+#include "reader/word/word_styles.h"
 #include "reader/xml/xml_content_handler.h"
 
 // Turns the events of a main document part into tables, rows and cell texts for a visitor.
@@ -15,13 +16,18 @@
 // Listed are the tables of the first w:body, also inside block-level content controls, custom
 // XML and smart tags; tables nested in cells, and everything in text boxes, drawings, the Choice
 // branch of mc:AlternateContent, deleted or moved-away content and superseded properties
-// (*Change), are passed over whole. A cell's text is what Word shows with all changes accepted.
+// (*Change), are passed over whole. A cell's text is what Word shows with all changes accepted,
+// hidden text left out: a run is hidden by w:vanish in its own properties, or else by its
+// character style, or else by its paragraph's style (word_styles.h). A paragraph whose text is all
+// hidden is left out with its break, as Writer leaves it out; so a document gives the same cells
+// whichever of the two saved it.
 //
 // The state is a stack of one small entry per open element plus the row being read, so neither
 // memory nor C++ stack depth grows with nesting beyond that entry per level.
 class WordTableParser : public XmlContentHandler {
  public:
-  WordTableParser(TableVisitor& visitor, std::string document_path);
+  // `styles` must outlive the parser.
+  WordTableParser(TableVisitor& visitor, std::string document_path, const WordStyles& styles);
 
   void start_element(XmlName name, XmlAttributes attributes) override;
   void end_element() override;
@@ -38,8 +44,9 @@ class WordTableParser : public XmlContentHandler {
     kCellProperties,
     kParagraph,
     kParagraphProperties,
-    kRunProperties,
+    kRunProperties,  // of the paragraph mark, in w:pPr
     kRun,
+    kRunFormat,      // w:rPr of a run
     kText,
   };
 
@@ -58,9 +65,14 @@ class WordTableParser : public XmlContentHandler {
   void run_content(std::string_view local, XmlAttributes attributes);
   void field_char(std::optional<std::string_view> type);
   void append(std::string_view text);
+  void append_shown(std::string_view text);  // a run's text, unless the run is hidden
+  void end_of_paragraph_properties();
+  void end_paragraph();
+  void end_of_run_properties();
 
   TableVisitor& visitor_;
   std::string document_path_;
+  const WordStyles& styles_;
 
   // One entry per open element outside passed-over subtrees. `context` is what the element's
   // children see as their parent: its own kind, or for the wrappers of alternate content, which
@@ -98,6 +110,17 @@ class WordTableParser : public XmlContentHandler {
   // "separate"). Text shows only while no open field is in its code.
   std::vector<bool> field_in_code_;
   size_t fields_in_code_ = 0;
+
+  // Hidden text of the paragraph and the run being read.
+  std::string paragraph_style_;
+  bool paragraph_style_hides_ = false;
+  size_t paragraph_start_ = 0;  // where its text, and the break before it, begin
+  bool had_paragraph_ = false;  // cell_has_paragraph_ before it
+  bool paragraph_shows_ = false;
+  bool paragraph_hides_ = false;
+  std::string run_style_;
+  std::optional<bool> run_vanish_;
+  bool run_hidden_ = false;
 };
 
 #endif  // PELKOR_READER_WORD_WORD_TABLE_PARSER_H_

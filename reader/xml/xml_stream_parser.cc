@@ -6,6 +6,7 @@
 #include <new>
 
 #include "reader/document_failure.h"
+#include "reader/xml/expat_position.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ void XmlStreamParser::feed_expat(const char* data, size_t size, bool last) {
 
 void XmlStreamParser::throw_parse_error() {
   XML_Error code = XML_GetErrorCode(parser_);
-  uint64_t line = first_line_ + XML_GetCurrentLineNumber(parser_) - 1;
+  uint64_t line = first_line_ + expat_line(parser_) - 1;
   std::string which = part_name_.empty() ? "az XML-je" : "a(z) " + part_name_ + " rész XML-je";
   throw failure("A dokumentum sérült: " + which + " hibás a(z) " + std::to_string(line) +
                 ". sorban (" + describe_expat_error(code) + ").");

@@ -206,7 +206,6 @@ TEST(XmlStreamParserTest, ReportsErrorsOnTheirLine) {
        "1. sorban"},
       {"standalone neither yes nor no", "<?xml version=\"1.0\" standalone=\"maybe\"?><r/>",
        Path::kHandedOver, "1. sorban"},
-      {"version 2.0", "<?xml version=\"2.0\"?><r/>", Path::kHandedOver, "ok"},
       {"declaration after the encoding's name without space",
        "<?xml version=\"1.0\" encoding=\"UTF-8\"standalone=\"yes\"?><r/>", Path::kHandedOver,
        "1. sorban"},
@@ -214,6 +213,17 @@ TEST(XmlStreamParserTest, ReportsErrorsOnTheirLine) {
       {"error after a rebuilt context", word("<w:p>\n<w:r><x/></w:r>\n</w:p>\n</w:tbl>"),
        Path::kHandedOver, line(5, mismatch)},
   });
+}
+
+// Another XML version is expat's to judge, and expat has changed its mind: 2.5 (Debian 12) reads
+// version="2.0" as 1.0, 2.8.5 and later (Debian 13) refuse it. The fast path hands it over either
+// way, and a refusal names the declaration's line.
+TEST(XmlStreamParserTest, LeavesAnotherXmlVersionToExpat) {
+  XmlReadingRecord record = read_both_ways("<?xml version=\"2.0\"?>\n<r/>");
+  EXPECT_TRUE(record.handed_over) << record;
+  if (record.outcome != "ok") {
+    EXPECT_NE(record.outcome.find("hibás a(z) 1. sorban"), std::string::npos) << record.outcome;
+  }
 }
 
 TEST(XmlStreamParserTest, RefusesDocumentTypesAndOverlongMarkupOnBothPaths) {

@@ -1,0 +1,102 @@
+#include "testing/tcp_proxy.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "testing/loopback_socket.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often the loops look at the proxy's mode and whether it stops.
+constexpr int kLookMs = 20;
+
+sockaddr_in loopback(int port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  return address;
+}
+
+}  // namespace
+
+TcpProxy::TcpProxy(int target_port) : target_port_(target_port) {
+  listener_ = listen_on_loopback(port_);
+  acceptor_ = std::thread([this] { accept_loop(); });
+}
+
+TcpProxy::~TcpProxy() {
+  stopping_ = true;
+  acceptor_.join();
+  for (std::thread& pump : pumps_) pump.join();
+  ::close(listener_);
+}
+
+void TcpProxy::accept_loop() {
+  while (!stopping_) {
+    pollfd waiting{listener_, POLLIN, 0};
+    if (::poll(&waiting, 1, kLookMs) <= 0) continue;
+    int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client >= 0) pumps_.emplace_back([this, client] { pump(client); });
+  }
+}
+
+// Both directions of one connection, until either side closes or the proxy stops.
+void TcpProxy::pump(int client) {
+  int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in target = loopback(target_port_);
+  if (::connect(server, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0) {
+    ::close(server);
+    ::close(client);
+    return;
+  }
+  // So that a side that stopped reading cannot hold the proxy's thread.
+  bound_socket_waits(client, 1);
+  bound_socket_waits(server, 1);
+  std::string from_server;  // held back while dripping
+  Clock::time_point next_drip = Clock::now();
+  char buffer[64 * 1024];
+  bool open = true;
+  while (open && !stopping_) {
+    Mode mode = mode_;
+    if (mode == Mode::kStall) {
+      ::poll(nullptr, 0, kLookMs);
+      continue;
+    }
+    pollfd waiting[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+    if (::poll(waiting, 2, kLookMs) < 0) break;
+    if (waiting[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+      open = n > 0 && send_all(server, std::string_view(buffer, static_cast<size_t>(n)));
+    }
+    if (open && (waiting[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+      ssize_t n = ::recv(server, buffer, sizeof buffer, 0);
+      if (n <= 0) {
+        open = false;
+      } else if (mode == Mode::kDrip) {
+        from_server.append(buffer, static_cast<size_t>(n));
+      } else {
+        open = send_all(client, std::string_view(buffer, static_cast<size_t>(n)));
+      }
+    }
+    if (open && !from_server.empty() && Clock::now() >= next_drip) {
+      open = send_all(client, std::string_view(from_server).substr(0, 1));
+      from_server.erase(0, 1);
+      next_drip = Clock::now() + std::chrono::milliseconds(drip_ms_.load());
+    }
+    if (open && mode == Mode::kForward && !from_server.empty()) {
+      open = send_all(client, from_server);
+      from_server.clear();
+    }
+  }
+  ::close(server);
+  ::close(client);
+}

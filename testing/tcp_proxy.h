@@ -1,0 +1,40 @@
+#ifndef PELKOR_TESTING_TCP_PROXY_H_
+#define PELKOR_TESTING_TCP_PROXY_H_
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+// A bad network between a client and a server the test started: a TCP proxy on 127.0.0.1 that
+// forwards to 127.0.0.1:`target_port` until told to stop forwarding (as a dropped Wi-Fi or a
+// NAT that forgot the connection, without a reset) or to let the server's bytes trickle through
+// one at a time. It runs on a thread of the test and ends with it; every wait in it is bounded.
+class TcpProxy {
+ public:
+  enum class Mode { kForward, kStall, kDrip };
+
+  explicit TcpProxy(int target_port);
+  ~TcpProxy();
+  TcpProxy(const TcpProxy&) = delete;
+  TcpProxy& operator=(const TcpProxy&) = delete;
+
+  int port() const { return port_; }
+  void set_mode(Mode mode) { mode_ = mode; }
+  // In kDrip, one byte from the server every this many milliseconds.
+  void set_drip_interval_ms(int ms) { drip_ms_ = ms; }
+
+ private:
+  void accept_loop();
+  void pump(int client);
+
+  int target_port_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<Mode> mode_{Mode::kForward};
+  std::atomic<int> drip_ms_{1000};
+  std::atomic<bool> stopping_{false};
+  std::thread acceptor_;
+  std::vector<std::thread> pumps_;
+};
+
+#endif  // PELKOR_TESTING_TCP_PROXY_H_
