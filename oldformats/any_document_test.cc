@@ -169,10 +169,13 @@ TEST_F(AnyDocumentTest, PasswordProtectedAndDamagedDocumentsAreRefusedBeforeLibr
 }
 
 // However LibreOffice ends without a .docx, the failure names the file and says how it ended.
+// A .docx left by a LibreOffice that reported a failure is not taken either.
 TEST_F(AnyDocumentTest, EveryEndOfLibreOfficeWithoutADocxIsTold) {
   const std::string doc = documents.built.doc;
+  const std::string leave_docx = "mkdir -p docx && cp '" + documents.built.docx +
+                                 "' docx/dokumentum.docx\n";
   struct Case {
-    const char* script;
+    std::string script;
     std::string cause;
   } cases[] = {
       {"exit 0\n",
@@ -184,6 +187,10 @@ TEST_F(AnyDocumentTest, EveryEndOfLibreOfficeWithoutADocxIsTold) {
       {"exit 81\n", "A LibreOffice hibával állt le (kilépési kód: 81), és nem alakította át a "
                     "dokumentumot."},
       {"kill -SEGV $$\n", "A LibreOffice átalakítás közben váratlanul leállt (jelzés: 11)."},
+      {leave_docx + "exit 1\n", "A LibreOffice hibával állt le (kilépési kód: 1), és nem "
+                                "alakította át a dokumentumot."},
+      {leave_docx + "kill -SEGV $$\n",
+       "A LibreOffice átalakítás közben váratlanul leállt (jelzés: 11)."},
       // An empty .docx is no conversion either, whatever the reader would make of it.
       {"mkdir -p docx && : > docx/dokumentum.docx\nexit 0\n",
        "A LibreOffice nem tudta átalakítani a dokumentumot: a fájl sérült, vagy nem érvényes Word "
