@@ -114,6 +114,9 @@ TEST(OfficeProcessTest, RunsApartFromTheUserTheDesktopAndTheNetwork) {
   }
   const std::string marker = dir.touch("marker");
   int open_file = ::open(marker.c_str(), O_RDONLY);  // without O_CLOEXEC
+  // Also at 3, the first descriptor after the standard ones, which a test runner may have taken.
+  const int runners_third = ::fcntl(3, F_DUPFD_CLOEXEC, 100);
+  ::dup2(open_file, 3);
   ScratchFolder scratch;
   const std::vector<std::string> arguments = {"--convert-to", "docx", "-név szóközzel és ő.doc"};
   OfficeRun run;
@@ -135,6 +138,12 @@ TEST(OfficeProcessTest, RunsApartFromTheUserTheDesktopAndTheNetwork) {
     ::pthread_sigmask(SIG_SETMASK, &saved_mask, nullptr);
   }
   ::close(open_file);
+  if (runners_third >= 0) {
+    ::dup2(runners_third, 3);
+    ::close(runners_third);
+  } else {
+    ::close(3);
+  }
 
   EXPECT_EQ(run.end, OfficeRun::End::kExited);
   EXPECT_EQ(run.code, 0);
