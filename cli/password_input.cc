@@ -37,7 +37,9 @@ void write_all(int fd, const std::string& text) {
 }  // namespace
 
 std::string read_password_file(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  // Without O_NONBLOCK a named pipe would hold the open until someone writes to it; a regular
+  // file reads the same either way.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
     int error = errno;
     if (error == ELOOP) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -13,6 +15,7 @@
 
 #include "base/failure.h"
 #include "reader/document_reader.h"
+#include "testing/limited_child.h"
 #include "testing/office_copies.h"
 #include "testing/process_watch.h"
 #include "testing/scoped_env.h"
@@ -166,10 +169,13 @@ TEST_F(AnyDocumentTest, PasswordProtectedAndDamagedDocumentsAreRefusedBeforeLibr
 }
 
 // However LibreOffice ends without a .docx, the failure names the file and says how it ended.
+// A .docx left by a LibreOffice that reported a failure is not taken either.
 TEST_F(AnyDocumentTest, EveryEndOfLibreOfficeWithoutADocxIsTold) {
   const std::string doc = documents.built.doc;
+  const std::string leave_docx = "mkdir -p docx && cp '" + documents.built.docx +
+                                 "' docx/dokumentum.docx\n";
   struct Case {
-    const char* script;
+    std::string script;
     std::string cause;
   } cases[] = {
       {"exit 0\n",
@@ -181,12 +187,59 @@ TEST_F(AnyDocumentTest, EveryEndOfLibreOfficeWithoutADocxIsTold) {
       {"exit 81\n", "A LibreOffice hibával állt le (kilépési kód: 81), és nem alakította át a "
                     "dokumentumot."},
       {"kill -SEGV $$\n", "A LibreOffice átalakítás közben váratlanul leállt (jelzés: 11)."},
+      {leave_docx + "exit 1\n", "A LibreOffice hibával állt le (kilépési kód: 1), és nem "
+                                "alakította át a dokumentumot."},
+      {leave_docx + "kill -SEGV $$\n",
+       "A LibreOffice átalakítás közben váratlanul leállt (jelzés: 11)."},
+      // An empty .docx is no conversion either, whatever the reader would make of it.
+      {"mkdir -p docx && : > docx/dokumentum.docx\nexit 0\n",
+       "A LibreOffice nem tudta átalakítani a dokumentumot: a fájl sérült, vagy nem érvényes Word "
+       "97-2003 dokumentum."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     put_stand_in_on_path(c.script);
     EXPECT_EQ(failure_of(doc), kWord97Opening + doc + "\n" + c.cause + "\n" + kResave);
   }
+}
+
+// A LibreOffice found but not started is named by the path that was tried, not the document's.
+TEST_F(AnyDocumentTest, ALibreOfficeThatCannotStartIsNamed) {
+  const std::string program = dir.touch("bin/soffice", "nem program");
+  ::chmod(program.c_str(), 0755);
+  ScopedEnv path("PATH", dir.file("bin"));
+  const std::string doc = documents.built.doc;
+  EXPECT_EQ(failure_of(doc), kWord97Opening + doc + "\nA LibreOffice nem indítható el (" +
+                                 program + "): rendszerhiba: " + std::strerror(ENOEXEC) + ".");
+}
+
+// The user hears which document could not be converted, also when the folder for it cannot be
+// made. Root could make it anywhere, so the child gives up root.
+TEST_F(AnyDocumentTest, AScratchFolderThatCannotBeMadeIsToldUnderTheDocumentsName) {
+  put_stand_in_on_path("exit 0\n");
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read |
+                                  fs::perms::others_exec);
+  const std::string closed = dir.file("zárt");
+  fs::create_directory(closed);
+  fs::permissions(closed, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  const std::string doc = dir.file("katalógus.doc");
+  fs::copy_file(documents.built.doc, doc);
+  fs::permissions(doc, fs::perms::owner_read | fs::perms::others_read);
+  ScopedEnv tmpdir("TMPDIR", closed);
+  ChildLimits limits;
+  limits.cpu_seconds = 20;
+  limits.drop_to_user = kNobodyUser;
+  ChildOutcome outcome = run_limited(
+      [&] {
+        read_any_document_tables(doc, {});
+        return std::string("(no failure)");
+      },
+      limits);
+  EXPECT_EQ(outcome.end, ChildEnd::kFailed) << outcome;
+  EXPECT_EQ(outcome.message, kWord97Opening + doc +
+                                 "\nAz átalakításhoz nem hozható létre ideiglenes mappa itt: " +
+                                 closed + "; nincs hozzá jogosultság.");
 }
 
 TEST_F(AnyDocumentTest, ADocumentLibreOfficeCannotConvertIsRefusedByName) {

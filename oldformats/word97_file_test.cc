@@ -6,6 +6,7 @@
 #include <string>
 
 #include "testing/compound_file.h"
+#include "testing/limited_child.h"
 #include "testing/office_copies.h"
 #include "testing/temp_dir.h"
 
@@ -31,9 +32,11 @@ std::string word_file(const std::string& word_document) {
 
 TEST(Word97FileTest, TellsEncryptedAndBrokenDocumentsApart) {
   TempDir dir;
-  std::string looping = compound_file({{"1Table", "tábla"}});
-  looping[512 + 4] = 1;  // the directory's only sector is followed by itself
   const std::string word = word_file(fib(0xA5EC, 0));  // its WordDocument stream comes last
+  // A stream shorter than the header's cutoff lives in the mini stream, which is not looked into:
+  // its sector number is no sector of the file.
+  std::string in_mini_stream = word;
+  in_mini_stream.replace(0x38, 4, std::string("\x00\x20\x00\x00", 4));  // 8192 bytes
   struct Case {
     const char* name;
     std::string bytes;
@@ -48,13 +51,29 @@ TEST(Word97FileTest, TellsEncryptedAndBrokenDocumentsApart) {
       {"the WordDocument stream cut short", word.substr(0, word.size() - 100),
        Word97State::kDamaged},
       {"no WordDocument stream", compound_file({{"1Table", "tábla"}}), Word97State::kNoWordStream},
-      {"a directory that loops", looping, Word97State::kDamaged},
+      {"a WordDocument stream in the mini stream", in_mini_stream, Word97State::kUnknown},
       {"no compound file", "{\\rtf1 nem az}", Word97State::kDamaged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(inspect_word97_file(dir.touch("k.doc", c.bytes)), c.state);
   }
+}
+
+// A chain that loops is cut off. In a child, so that a loop that is not cut off fails the test
+// instead of holding the run.
+TEST(Word97FileTest, ADirectoryThatLoopsIsDamaged) {
+  TempDir dir;
+  std::string looping = compound_file({{"1Table", "tábla"}});
+  // The directory's only sector, sector 1, is followed by itself in the table in sector 0.
+  looping.replace(512 + 4, 4, std::string("\x01\x00\x00\x00", 4));
+  const std::string path = dir.touch("k.doc", looping);
+  ChildLimits limits;
+  limits.cpu_seconds = 10;
+  ChildOutcome outcome = run_limited(
+      [&] { return std::to_string(static_cast<int>(inspect_word97_file(path))); }, limits);
+  EXPECT_EQ(outcome.end, ChildEnd::kReturned) << outcome;
+  EXPECT_EQ(outcome.message, std::to_string(static_cast<int>(Word97State::kDamaged)));
 }
 
 TEST(Word97FileTest, ReadsTheDocumentsLibreOfficeSaves) {
