@@ -18,9 +18,10 @@ PELKOR_BUILD_PACKAGES=(
 PELKOR_TEST_PACKAGES=(xvfb xauth zlib1g-dev strace libreoffice-writer-nogui
                       openssh-server openssh-client vsftpd openssl)
 
-# Packages that the benchmarks need on top: Google Benchmark, and for bench/end_to_end.sh GNU time
-# and unzip, the yardstick.
-PELKOR_BENCH_PACKAGES=(libbenchmark-dev time unzip)
+# Packages that the benchmarks need on top: Google Benchmark, for bench/end_to_end.sh GNU time
+# and unzip, the yardstick, and for bench/upload_speed.sh the clients the upload is timed beside
+# (it also starts the test packages' servers).
+PELKOR_BENCH_PACKAGES=(libbenchmark-dev time unzip lftp rclone)
 
 # Packages that ./package needs on top: dpkg-shlibdeps and dpkg-buildflags (dpkg-dev), and file,
 # with which CPack finds the programs to give to dpkg-shlibdeps.
