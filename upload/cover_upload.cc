@@ -156,14 +156,13 @@ void CoverUpload::send(const NamedCover& cover, bool replacing, UploadStep& step
     put_whole(picture, temporary, step, progress);
     stamp(temporary, picture.modified());
     // A file of that name that came since the plan was made is not the user's to lose.
-    if (!replacing && site.stat(target)) {
+    if (!move_into_place(temporary, target, replacing)) {
       site.remove(temporary);
       outcome.failures.push_back("'" + cover.name + "': a feltöltés közben valaki más feltöltött "
                                  "egy ilyen nevű fájlt; a program nem cserélte le. Indítsd újra a "
                                  "feltöltést, és nézd meg, melyik a jó.");
       return;
     }
-    move_into_place(temporary, target);
     written = false;
     check_in_place(target, picture.size());
     (replacing ? outcome.replaced : outcome.uploaded).push_back(cover.name);
@@ -186,6 +185,7 @@ void CoverUpload::put_whole(LocalPicture& picture, const std::string& temporary,
     step.sent = sent;
     if (progress) progress(step);
   });
+  if (site.put_confirms_size()) return;
   std::optional<RemoteEntry> arrived = site.stat(temporary);
   if (!arrived || arrived->size != picture.size()) {
     throw RemoteFailure(RemoteProblem::kStoppedTaking,
@@ -200,9 +200,12 @@ void CoverUpload::stamp(const std::string& temporary, int64_t modified) {
   connection_.site->set_modified(temporary, modified);
 }
 
-void CoverUpload::move_into_place(const std::string& temporary, const std::string& target) {
+bool CoverUpload::move_into_place(const std::string& temporary, const std::string& target,
+                                  bool replacing) {
   try {
+    if (!replacing) return connection_.site->rename_new(temporary, target);
     connection_.site->rename_over(temporary, target);
+    return true;
   } catch (const RemoteFailure& failure) {
     switch (failure.problem()) {
       case RemoteProblem::kConnectionLost:

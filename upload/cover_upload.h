@@ -76,7 +76,8 @@ class CoverUpload {
   void put_whole(LocalPicture& picture, const std::string& temporary, UploadStep& step,
                  const std::function<void(const UploadStep&)>& progress);
   void stamp(const std::string& temporary, int64_t modified);
-  void move_into_place(const std::string& temporary, const std::string& target);
+  // False when the name was taken meanwhile and the file is not `replacing` one.
+  bool move_into_place(const std::string& temporary, const std::string& target, bool replacing);
   void check_in_place(const std::string& target, uint64_t size);
   void remove_quietly(const std::string& path);
   std::string file_failure_text(const RemoteFailure& failure, const std::string& name) const;

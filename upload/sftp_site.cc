@@ -4,6 +4,7 @@
 #include <libssh/sftp.h>
 #include <sys/time.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -17,8 +18,11 @@
 
 namespace {
 
-// Every server takes writes of this size; larger ones gain little for pictures.
-constexpr size_t kWriteSize = 32 * 1024;
+// Every server takes writes of this size (the SFTP drafts ask it of them).
+constexpr size_t kSmallestWrite = 32 * 1024;
+// What OpenSSH's server takes (its limits@openssh.com says so since 8.6): each write waits for
+// its answer, so the fewer the better.
+constexpr size_t kOpenSshWrite = 256 * 1024 - 1024;
 
 // SFTP resolves a relative path against the login folder.
 std::string sftp_path(const std::string& path) {
@@ -46,6 +50,7 @@ class SftpSite : public RemoteSite {
                     detail + "). Lehet, hogy a tárhely csak parancssori SSH-t vagy csak FTPS-t ad; "
                     "kérdezd meg az üzemeltetőt.");
     }
+    write_size_ = largest_write();
   }
   ~SftpSite() override {
     StallWatch::Call call(watch_);
@@ -118,7 +123,7 @@ class SftpSite : public RemoteSite {
       file = sftp_open(sftp_, sftp_path(path).c_str(), O_RDONLY, 0);
     }
     if (file == nullptr) fail();
-    std::vector<char> buffer(kWriteSize);
+    std::vector<char> buffer(kSmallestWrite);
     bool more = true;
     while (more) {
       ssize_t n;
@@ -155,7 +160,7 @@ class SftpSite : public RemoteSite {
       file = sftp_open(sftp_, sftp_path(path).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     }
     if (file == nullptr) fail();
-    std::vector<char> buffer(kWriteSize);
+    std::vector<char> buffer(write_size_);
     uint64_t total = 0;
     try {
       for (size_t got; (got = picture.read(buffer.data(), buffer.size())) > 0;) {
@@ -192,6 +197,20 @@ class SftpSite : public RemoteSite {
     return false;
   }
 
+  // Each write was answered, and the close: the server holds every byte.
+  bool put_confirms_size() const override { return true; }
+
+  // SFTP's rename refuses a name that is taken (OpenSSH links, then unlinks): only a refusal
+  // asks what the name holds.
+  bool rename_new(const std::string& from, const std::string& to) override {
+    StallWatch::Call call(watch_);
+    if (sftp_rename(sftp_, sftp_path(from).c_str(), sftp_path(to).c_str()) == 0) return true;
+    RemoteFailure failure = failure_now();
+    if (!connected() || failure.problem() == RemoteProblem::kCancelled) throw failure;
+    if (stat(to)) return false;
+    throw failure;
+  }
+
   // SFTP's rename never replaces on OpenSSH, and libssh does not speak its posix-rename: the old
   // file steps aside under a temporary name first, and goes once the new one has its name. Should
   // the connection drop in between, the next upload finds the name free and the old file among
@@ -219,6 +238,22 @@ class SftpSite : public RemoteSite {
   void watch_cancel(const std::atomic<bool>* cancel) override { watch_.watch_cancel(cancel); }
 
  private:
+  // The largest write the server takes: what it says where libssh can ask (0.11), else what
+  // OpenSSH's server takes where it is one, else what every server takes.
+  size_t largest_write() {
+#if LIBSSH_VERSION_INT >= SSH_VERSION_INT(0, 11, 0)
+    StallWatch::Call call(watch_);
+    sftp_limits_t limits = sftp_limits(sftp_);
+    if (limits == nullptr) return kSmallestWrite;
+    size_t largest = static_cast<size_t>(limits->max_write_length);
+    sftp_limits_free(limits);
+    return std::clamp(largest, kSmallestWrite, kOpenSshWrite);
+#else
+    return sftp_extension_supported(sftp_, "limits@openssh.com", "1") ? kOpenSshWrite
+                                                                        : kSmallestWrite;
+#endif
+  }
+
   static RemoteEntry entry_of(const std::string& name, const sftp_attributes_struct& attributes) {
     RemoteEntry entry;
     entry.name = name;
@@ -280,6 +315,7 @@ class SftpSite : public RemoteSite {
   StallWatch watch_;
   SshLogin login_;
   sftp_session sftp_ = nullptr;
+  size_t write_size_ = kSmallestWrite;
 };
 
 }  // namespace
