@@ -71,7 +71,12 @@ int watch_transfer(void* data, curl_off_t, curl_off_t received, curl_off_t, curl
 int note_reply(CURL*, curl_infotype type, char* data, size_t size, void* sink) {
   if (type == CURLINFO_HEADER_IN) {
     std::string reply = printable_server_text(std::string_view(data, size));
-    if (!reply.empty()) *static_cast<std::string*>(sink) = reply;
+    auto* replies = static_cast<Replies*>(sink);
+    if (!reply.empty()) replies->last = reply;
+    // "213-" begins a reply of several lines, "213 " ends one.
+    if (reply.size() >= 4 && reply[3] == ' ' && replies->finals.size() < kMostReplies) {
+      replies->finals.push_back(reply);
+    }
   }
   return 0;
 }

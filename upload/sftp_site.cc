@@ -40,6 +40,7 @@ class SftpSite : public RemoteSite {
  public:
   SftpSite(const SiteAddress& address, const ConnectOptions& options)
       : address_(address), watch_(options.stall_seconds), login_(address, options, watch_) {
+    login_.fail_if_cut();
     StallWatch::Call call(watch_);
     sftp_ = sftp_new(login_.session());
     if (sftp_ == nullptr || sftp_init(sftp_) != SSH_OK) {
@@ -325,6 +326,18 @@ SiteConnection connect_sftp(const SiteAddress& address, const ConnectOptions& op
   SiteConnection connection;
   connection.added_host_key = site->login().added_host_key();
   connection.known_hosts_file = site->login().known_hosts_file();
+  connection.connections = options.connections;
+  // Each further connection a session of its own, on a thread of its own: libssh 0.10 has no
+  // writes that wait together, and a session is for one thread at a time.
+  ConnectOptions further = options;
+  further.required_host_key = site->login().host_key();
+  further.password = site->login().password();
+  connection.another = further_connections(
+      address, further,
+      [](const SiteAddress& a, const ConnectOptions& o) -> std::unique_ptr<RemoteSite> {
+        return std::make_unique<SftpSite>(a, o);
+      });
+  std::fill(further.password.begin(), further.password.end(), '\0');
   connection.site = std::move(site);
   return connection;
 }
