@@ -54,7 +54,7 @@ TEST_F(FtpMisbehavingTest, ARenameThatDoesNothingIsAFailure) {
   FakeFtpServer server(lying);
   UploadOutcome outcome = upload(server, {cover("a.jpg", "a"), cover("b.jpg", "b")});
   EXPECT_TRUE(outcome.uploaded.empty());
-  ASSERT_EQ(outcome.failures.size(), 1u) << testing::PrintToString(outcome.failures);
+  ASSERT_EQ(outcome.failures.size(), 1u);
   EXPECT_TRUE(outcome.failures[0].starts_with(
       "'a.jpg' nem került a helyére: a szerver jóváhagyta az átnevezést, de utána nem ez a kép "
       "áll ezen a néven"))
