@@ -116,7 +116,7 @@ UploadOutcome CoverUpload::run(bool replace_changed,
 void CoverUpload::send_all(SendQueue& queue, const std::atomic<bool>* cancel,
                            UploadOutcome& outcome) {
   size_t further = 0;
-  if (connection_.another && connection_.connections > 1) {
+  if (connection_.another && connection_.connections > 1 && queue.size() > 1) {
     further = std::min(static_cast<size_t>(connection_.connections - 1), queue.size() - 1);
   }
   std::mutex refusals_mutex;

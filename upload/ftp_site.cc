@@ -16,6 +16,7 @@
 #include "upload/ftp_listing.h"
 #include "upload/local_picture.h"
 #include "upload/server_text.h"
+#include "upload/upload_plan.h"
 
 namespace {
 
@@ -33,6 +34,15 @@ class CurlList {
  private:
   curl_slist* list_ = nullptr;
 };
+
+// The cover's name of a temporary name (".a.jpg.abcdefgh.pelkor-part" gives "a.jpg"), else "".
+std::string cover_name_of(const std::string& temporary) {
+  if (!is_temporary_name(temporary)) return "";
+  std::string name = temporary.substr(1);
+  name.erase(name.rfind('.'));
+  name.erase(name.rfind('.'));
+  return name;
+}
 
 // "20240303140200": a time as FTP's MDTM and MFMT write it, in UTC.
 std::string ftp_time(int64_t seconds) {
@@ -128,6 +138,10 @@ class FtpSite : public RemoteSite {
     return entry;
   }
 
+  std::optional<int64_t> modified_time(const std::string& path) override {
+    return mdtm_time(ask("MDTM " + absolute(path)));
+  }
+
   void fetch(const std::string& path,
              const std::function<bool(const char*, size_t)>& take) override {
     prepare(file_url(path));
@@ -148,13 +162,16 @@ class FtpSite : public RemoteSite {
   }
 
   // After the data, on the same request: the mode, readable by the web server whatever the FTP
-  // server's umask; the size, so that a file that arrived short never gets its name; and the
-  // picture's time, for set_modified() to find set. Each may be unknown to a server.
+  // server's umask; the size, so that a file that arrived short never gets its name; the
+  // picture's time, for set_modified() to find set; and whether the cover's name is still free,
+  // for rename_new() to know. Each may be unknown to a server.
   void put(LocalPicture& picture, const std::string& path,
            const std::function<void(uint64_t)>& sent) override {
     std::string name = path.substr(path.rfind('/') + 1);
     std::string time = ftp_time(picture.modified());
-    std::vector<std::string> after = {"*SITE CHMOD 644 " + name, "*SIZE " + name};
+    std::string cover_name = cover_name_of(name);
+    std::vector<std::string> after = {"*SITE CHMOD 644 " + name, "*SIZE " + name,
+                                      "*SIZE " + cover_name};
     std::vector<std::string> time_verbs = time_verb_.empty() ? kTimeVerbs : std::vector{time_verb_};
     for (const std::string& verb : time_verbs) after.push_back("*" + verb + " " + time + " " + name);
     CurlList commands(after);
@@ -169,18 +186,25 @@ class FtpSite : public RemoteSite {
     CURLcode result = perform();
     if (transfer_.failure) std::rethrow_exception(transfer_.failure);
     check(result, true);
-    // The last replies answer the commands after the data, in their order.
-    std::vector<std::string> answers = last_replies(after.size());
+    std::vector<std::string> sizes = replies_.to("SIZE");
+    sizes.resize(2);
     stamped_ = {path, picture.modified(), false};
-    for (size_t i = 0; i < time_verbs.size(); ++i) {
-      if (answers[2 + i].starts_with("2")) {
-        time_verb_ = time_verbs[i];
+    // Only "no such file" says the name is free; a server without SIZE has it looked at later.
+    name_taken_.reset();
+    if (!cover_name.empty() && (sizes[1].starts_with("213 ") || sizes[1].starts_with("550"))) {
+      name_taken_ = {remote_path(path.substr(0, path.rfind('/')), cover_name),
+                     sizes[1].starts_with("213 ")};
+    }
+    for (const std::string& verb : time_verbs) {
+      std::vector<std::string> answers = replies_.to(verb);
+      if (!answers.empty() && answers.back().starts_with("2")) {
+        time_verb_ = verb;
         stamped_.set = true;
       }
     }
     uint64_t arrived = 0;
-    if (answers[1].starts_with("213 ")) {
-      arrived = std::strtoull(answers[1].c_str() + 4, nullptr, 10);
+    if (sizes[0].starts_with("213 ")) {
+      arrived = std::strtoull(sizes[0].c_str() + 4, nullptr, 10);
     } else if (std::optional<RemoteEntry> entry = listed(path)) {
       arrived = entry->size;
     }
@@ -208,12 +232,22 @@ class FtpSite : public RemoteSite {
     return false;
   }
 
+  // Whether the name was free right after the file was sent is known from put().
+  bool rename_new(const std::string& from, const std::string& to) override {
+    bool known = name_taken_ && name_taken_->first == to && stamped_.path == from;
+    if (!known) return RemoteSite::rename_new(from, to);
+    if (name_taken_->second) return false;
+    rename_over(from, to);
+    return true;
+  }
+
   // The size under the new name asked on the same request, for the look at the name that
   // follows.
   void rename_over(const std::string& from, const std::string& to) override {
     std::string name = to.substr(to.rfind('/') + 1);
     command({"RNFR " + absolute(from), "RNTO " + absolute(to), "*SIZE " + absolute(to)});
-    std::string size = last_replies(1)[0];
+    std::vector<std::string> sizes = replies_.to("SIZE");
+    std::string size = sizes.empty() ? "" : sizes.back();
     if (!size.starts_with("213 ")) return;
     RemoteEntry entry{name, true, std::strtoull(size.c_str() + 4, nullptr, 10), std::nullopt};
     if (stamped_.path == from && stamped_.set) entry.modified = stamped_.modified;
@@ -406,17 +440,8 @@ class FtpSite : public RemoteSite {
   // neither fails nor ends the connection, as a failed command would.
   std::string ask(const std::string& line) {
     command({"*" + line});
-    return last_replies(1)[0];
-  }
-
-  // The last `count` replies of the request, the empty text for each missing.
-  std::vector<std::string> last_replies(size_t count) const {
-    std::vector<std::string> replies(count);
-    const std::vector<std::string>& finals = replies_.finals;
-    for (size_t i = 0; i < count && i < finals.size(); ++i) {
-      replies[count - 1 - i] = finals[finals.size() - 1 - i];
-    }
-    return replies;
+    std::vector<std::string> answers = replies_.to(line.substr(0, line.find(' ')));
+    return answers.empty() ? "" : answers.back();
   }
 
   // The time of an MDTM reply, "213 20240303140200" (in UTC), when it is one.
@@ -530,6 +555,8 @@ class FtpSite : public RemoteSite {
     int64_t modified = 0;
     bool set = false;
   } stamped_;
+  // Whether the name of the cover last sent was taken, as put() found it.
+  std::optional<std::pair<std::string, bool>> name_taken_;
   // An entry learnt on the way, for the stat() of that path that comes next.
   std::optional<std::pair<std::string, RemoteEntry>> known_;
   // The connection's own until the upload watches one of its own.

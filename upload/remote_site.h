@@ -58,6 +58,12 @@ class RemoteSite {
   virtual std::optional<std::vector<RemoteEntry>> list(const std::string& folder) = 0;
   // The file at `path`, absent when there is none; its time where the server tells it.
   virtual std::optional<RemoteEntry> stat(const std::string& path) = 0;
+  // The file's modification time, for a file whose size is known: absent where the server tells
+  // none, or there is no such file.
+  virtual std::optional<int64_t> modified_time(const std::string& path) {
+    std::optional<RemoteEntry> entry = stat(path);
+    return entry ? entry->modified : std::nullopt;
+  }
   // Hands the file's bytes to `take` in pieces until it returns false or the file ends.
   virtual void fetch(const std::string& path,
                      const std::function<bool(const char* bytes, size_t size)>& take) = 0;

@@ -19,8 +19,9 @@
 
 namespace {
 
-// How often a login that waits for the server looks whether it was cut.
-constexpr int kLoginLookMs = 50;
+// How long a login that waits for the server sleeps before it asks libssh again: libssh may
+// want another call with nothing new on the socket.
+constexpr int kLoginLookMs = 5;
 
 std::string home_folder(const ConnectOptions& options) {
   if (!options.home.empty()) return options.home;
