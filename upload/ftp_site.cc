@@ -75,7 +75,9 @@ class FtpSite : public RemoteSite {
       if (password_.empty() && options.ask_password) password_ = options.ask_password();
       log_in();
     } catch (...) {
-      // No destructor runs for a constructor that fails.
+      // No destructor runs for a constructor that fails. A server that went silent gets no
+      // goodbye to wait on.
+      cut_connection();
       curl_easy_cleanup(curl_);
       std::fill(password_.begin(), password_.end(), '\0');
       throw;

@@ -5,6 +5,7 @@
 #include <sys/time.h>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "upload/listing_limits.h"
 #include "upload/local_picture.h"
 #include "upload/server_text.h"
+#include "upload/sftp_pipeline.h"
 #include "upload/ssh_login.h"
 #include "upload/stall_watch.h"
 #include "upload/upload_plan.h"
@@ -107,6 +109,11 @@ class SftpSite : public RemoteSite {
   }
 
   std::optional<RemoteEntry> stat(const std::string& path) override {
+    if (known_ && known_->first == path) {
+      std::optional<RemoteEntry> entry = std::move(known_->second);
+      known_.reset();
+      return entry;
+    }
     StallWatch::Call call(watch_);
     Attributes attributes(sftp_stat(sftp_, sftp_path(path).c_str()));
     if (!attributes) {
@@ -155,6 +162,72 @@ class SftpSite : public RemoteSite {
 
   void put(LocalPicture& picture, const std::string& path,
            const std::function<void(uint64_t)>& sent) override {
+    known_.reset();
+#if LIBSSH_VERSION_INT < SSH_VERSION_INT(0, 11, 0)
+    put_pipelined(picture, path, sent);
+#else
+    put_waiting(picture, path, sent);
+#endif
+  }
+
+  // The file opened, then its writes, its close and its time sent one after the other and their
+  // answers read after: two round trips, however large the file.
+  void put_pipelined(LocalPicture& picture, const std::string& path,
+                     const std::function<void(uint64_t)>& sent) {
+    SftpPipeline pipe(sftp_, watch_);
+    std::string remote = sftp_path(path);
+    if (!pipe.open_new(remote, 0644)) throw lost();
+    SftpPipeline::Answer opened = pipe.next();
+    if (opened.kind != SftpPipeline::Answer::kHandle) throw failure_of(opened, RemoteProblem::kOther);
+    const std::string handle = opened.text;
+    // The bytes of each request not answered yet (0 for the close). Every answer is read before
+    // anything else is asked, whatever went wrong, so that no later answer meets one of these;
+    // the bytes count as sent once the server has answered for them.
+    std::deque<uint64_t> waiting;
+    std::optional<RemoteFailure> failure;
+    uint64_t answered = 0;
+    auto answer_one = [&] {
+      SftpPipeline::Answer answer = pipe.next();
+      if (answer.kind == SftpPipeline::Answer::kLost) throw failure_of(answer, RemoteProblem::kOther);
+      // Where SFTP has no word for a full disk, the server answers a plain failure.
+      if (!answer.ok() && !failure) failure = failure_of(answer, RemoteProblem::kNoSpace);
+      uint64_t bytes = waiting.front();
+      waiting.pop_front();
+      answered += bytes;
+      if (bytes > 0 && !failure) sent(answered);
+    };
+    auto answers_ready = [&] { return ssh_channel_poll(sftp_->channel, 0) > 0; };
+    std::vector<char> buffer(write_size_);
+    uint64_t total = 0;
+    try {
+      for (size_t got; (got = picture.read(buffer.data(), buffer.size())) > 0;) {
+        if (!pipe.write(handle, total, std::string_view(buffer.data(), got))) throw lost();
+        waiting.push_back(got);
+        total += got;
+        while (!waiting.empty() && answers_ready()) answer_one();
+      }
+    } catch (const RemoteFailure&) {
+      throw;
+    } catch (...) {
+      while (!waiting.empty()) answer_one();
+      waiting.push_back(0);
+      if (pipe.close(handle)) answer_one();
+      throw;
+    }
+    if (!pipe.close(handle)) throw lost();
+    waiting.push_back(0);
+    while (!waiting.empty()) answer_one();
+    if (failure) throw *failure;
+    // The time too, now that the file is whole; a refusal is no failure (set_modified()).
+    stamped_ = {path, picture.modified(), false};
+    if (!pipe.set_times(remote, picture.modified())) throw lost();
+    SftpPipeline::Answer stamped = pipe.next();
+    if (stamped.kind == SftpPipeline::Answer::kLost) throw failure_of(stamped, RemoteProblem::kOther);
+    stamped_.set = stamped.ok();
+  }
+
+  void put_waiting(LocalPicture& picture, const std::string& path,
+                   const std::function<void(uint64_t)>& sent) {
     sftp_file file;
     {
       StallWatch::Call call(watch_);
@@ -187,6 +260,7 @@ class SftpSite : public RemoteSite {
   }
 
   bool set_modified(const std::string& path, int64_t modified) override {
+    if (stamped_.path == path && stamped_.modified == modified) return stamped_.set;
     timeval times[2] = {{static_cast<time_t>(modified), 0}, {static_cast<time_t>(modified), 0}};
     StallWatch::Call call(watch_);
     if (sftp_utimes(sftp_, sftp_path(path).c_str(), times) == 0) return true;
@@ -204,6 +278,30 @@ class SftpSite : public RemoteSite {
   // SFTP's rename refuses a name that is taken (OpenSSH links, then unlinks): only a refusal
   // asks what the name holds.
   bool rename_new(const std::string& from, const std::string& to) override {
+#if LIBSSH_VERSION_INT < SSH_VERSION_INT(0, 11, 0)
+    // The rename and a look at the name in one round trip: the look tells a refusal for a taken
+    // name from any other, and else answers the stat() of the name that follows.
+    SftpPipeline pipe(sftp_, watch_);
+    if (!pipe.rename(sftp_path(from), sftp_path(to)) || !pipe.stat(sftp_path(to))) throw lost();
+    SftpPipeline::Answer renamed = pipe.next();
+    SftpPipeline::Answer looked = pipe.next();
+    if (renamed.kind == SftpPipeline::Answer::kLost) throw failure_of(renamed, RemoteProblem::kOther);
+    if (looked.kind == SftpPipeline::Answer::kLost) throw failure_of(looked, RemoteProblem::kOther);
+    bool there = looked.kind == SftpPipeline::Answer::kAttributes;
+    if (!renamed.ok()) {
+      if (there) return false;
+      throw failure_of(renamed, RemoteProblem::kOther);
+    }
+    std::optional<RemoteEntry> entry;
+    if (there) {
+      entry = RemoteEntry{to.substr(to.rfind('/') + 1), looked.regular, looked.size,
+                          looked.modified};
+    } else if (looked.status != SSH_FX_NO_SUCH_FILE && looked.status != SSH_FX_NO_SUCH_PATH) {
+      return true;
+    }
+    known_ = {to, entry};
+    return true;
+#endif
     StallWatch::Call call(watch_);
     if (sftp_rename(sftp_, sftp_path(from).c_str(), sftp_path(to).c_str()) == 0) return true;
     RemoteFailure failure = failure_now();
@@ -264,6 +362,38 @@ class SftpSite : public RemoteSite {
     return entry;
   }
 
+  // The failure that a pipelined request's answer, or the lack of one, means.
+  RemoteFailure failure_of(const SftpPipeline::Answer& answer, RemoteProblem on_failure) {
+    if (answer.kind == SftpPipeline::Answer::kLost) return lost();
+    std::string detail = printable_server_text(answer.text);
+    switch (answer.status) {
+      case SSH_FX_PERMISSION_DENIED:
+      case SSH_FX_WRITE_PROTECT:
+        return RemoteFailure(RemoteProblem::kPermission, detail);
+      case SSH_FX_NO_SUCH_FILE:
+      case SSH_FX_NO_SUCH_PATH:
+        return RemoteFailure(RemoteProblem::kNotFound, detail);
+      case SSH_FX_FAILURE:
+        return RemoteFailure(on_failure, detail);
+      case SSH_FX_NO_CONNECTION:
+      case SSH_FX_CONNECTION_LOST:
+        return RemoteFailure(RemoteProblem::kConnectionLost, detail);
+      default:
+        return RemoteFailure(RemoteProblem::kOther, detail);
+    }
+  }
+
+  // A request that could not be sent or answered: the connection, cut or broken.
+  RemoteFailure lost() {
+    RemoteFailure failure = failure_now();
+    if (failure.problem() == RemoteProblem::kCancelled ||
+        failure.problem() == RemoteProblem::kConnectionLost) {
+      return failure;
+    }
+    return RemoteFailure(RemoteProblem::kConnectionLost,
+                         printable_server_text(ssh_get_error(login_.session())));
+  }
+
   void close_quietly(sftp_file file) {
     StallWatch::Call call(watch_);
     sftp_close(file);
@@ -317,6 +447,14 @@ class SftpSite : public RemoteSite {
   SshLogin login_;
   sftp_session sftp_ = nullptr;
   size_t write_size_ = kSmallestWrite;
+  // The file last sent, and whether its time was set with it.
+  struct Stamped {
+    std::string path;
+    int64_t modified = 0;
+    bool set = false;
+  } stamped_;
+  // What a name held right after a rename, for the stat() of it that comes next.
+  std::optional<std::pair<std::string, std::optional<RemoteEntry>>> known_;
 };
 
 }  // namespace
