@@ -19,6 +19,7 @@ ConnectOptions connect_options(const CliOptions& o, const SiteAddress& address) 
   options.allow_plain_ftp = o.allow_plain_ftp;
   options.accept_new_host_key = o.accept_new_host_key;
   if (o.ca_file) options.ca_file = *o.ca_file;
+  if (o.connections) options.connections = *o.connections;
   if (o.password_file) {
     options.password = read_password_file(*o.password_file);
   } else {
