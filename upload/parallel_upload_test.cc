@@ -160,13 +160,17 @@ TEST_F(ParallelUploadTest, ACancelWithFourFilesOnTheirWayLeavesNoPartUnderAName)
   EXPECT_TRUE(outcome.cancelled);
   EXPECT_TRUE(outcome.failures.empty()) << testing::PrintToString(outcome.failures);
   EXPECT_EQ(outcome.uploaded.size() + outcome.left_out, all.size());
-  std::set<std::string> whole;
+  // A file whose rename the cut caught on its way may hold its name, whole, without being
+  // counted; no name holds less than a whole picture.
+  std::set<std::string> named;
   for (const std::string& name : names_in(server->covers())) {
-    if (!name.starts_with(".")) whole.insert(name);
+    if (!name.starts_with(".")) named.insert(name);
   }
-  EXPECT_EQ(whole, std::set<std::string>(outcome.uploaded.begin(), outcome.uploaded.end()));
-  for (const std::string& name : whole) {
-    EXPECT_EQ(std::filesystem::file_size(server->covers() + "/" + name), 1'000'000u) << name;
+  for (const std::string& name : outcome.uploaded) EXPECT_EQ(named.count(name), 1u) << name;
+  for (const std::string& name : named) {
+    EXPECT_TRUE(read_file(server->covers() + "/" + name) ==
+                read_file(dir_.file("képek") + "/" + name))
+        << name;
   }
 
   // One left behind for each file cut: a file cut before its first byte left none.

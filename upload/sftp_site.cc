@@ -25,6 +25,9 @@ constexpr size_t kSmallestWrite = 32 * 1024;
 // What OpenSSH's server takes (its limits@openssh.com says so since 8.6): each write waits for
 // its answer, so the fewer the better.
 constexpr size_t kOpenSshWrite = 256 * 1024 - 1024;
+// The most bytes of one file sent and not yet answered for: a cover of a few hundred kilobytes
+// goes at once, and a large picture is never far ahead of what the server has taken.
+constexpr uint64_t kMostUnanswered = 1024 * 1024;
 
 // SFTP resolves a relative path against the login folder.
 std::string sftp_path(const std::string& path) {
@@ -201,6 +204,9 @@ class SftpSite : public RemoteSite {
     uint64_t total = 0;
     try {
       for (size_t got; (got = picture.read(buffer.data(), buffer.size())) > 0;) {
+        // No more than so much unanswered: a server that stops answering stops the sending too,
+        // and the bytes counted as sent are never far behind those on their way.
+        while (total - answered >= kMostUnanswered) answer_one();
         if (!pipe.write(handle, total, std::string_view(buffer.data(), got))) throw lost();
         waiting.push_back(got);
         total += got;
@@ -214,16 +220,15 @@ class SftpSite : public RemoteSite {
       if (pipe.close(handle)) answer_one();
       throw;
     }
-    if (!pipe.close(handle)) throw lost();
+    // The time with the close: the server does one after the other, and the time of a file that
+    // fails is no harm, for it never gets its name. A refusal is no failure (set_modified()).
+    if (!pipe.close(handle) || !pipe.set_times(remote, picture.modified())) throw lost();
     waiting.push_back(0);
     while (!waiting.empty()) answer_one();
-    if (failure) throw *failure;
-    // The time too, now that the file is whole; a refusal is no failure (set_modified()).
-    stamped_ = {path, picture.modified(), false};
-    if (!pipe.set_times(remote, picture.modified())) throw lost();
     SftpPipeline::Answer stamped = pipe.next();
     if (stamped.kind == SftpPipeline::Answer::kLost) throw failure_of(stamped, RemoteProblem::kOther);
-    stamped_.set = stamped.ok();
+    if (failure) throw *failure;
+    stamped_ = {path, picture.modified(), stamped.ok()};
   }
 
   void put_waiting(LocalPicture& picture, const std::string& path,
