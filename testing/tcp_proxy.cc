@@ -99,6 +99,8 @@ void TcpProxy::pump(int client, Link& link) {
     }
     pollfd waiting[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
     if (::poll(waiting, 2, kLookMs) < 0) break;
+    // A stall that came during the wait holds what came with it too.
+    if (mode_ == Mode::kStall) continue;
     if (waiting[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
       open = n > 0 && send_all(server, std::string_view(buffer, static_cast<size_t>(n)));

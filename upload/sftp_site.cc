@@ -26,8 +26,10 @@ constexpr size_t kSmallestWrite = 32 * 1024;
 // its answer, so the fewer the better.
 constexpr size_t kOpenSshWrite = 256 * 1024 - 1024;
 // The most bytes of one file sent and not yet answered for: a cover of a few hundred kilobytes
-// goes at once, and a large picture is never far ahead of what the server has taken.
-constexpr uint64_t kMostUnanswered = 1024 * 1024;
+// goes at once, and a large picture is never far ahead of what the server has taken, so that the
+// bytes told as sent are nearly those the server holds (5 MB/s a connection at 100 ms a round
+// trip, far above a home line's upload).
+constexpr uint64_t kMostUnanswered = 512 * 1024;
 
 // SFTP resolves a relative path against the login folder.
 std::string sftp_path(const std::string& path) {
