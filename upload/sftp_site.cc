@@ -372,8 +372,16 @@ class SftpSite : public RemoteSite {
   // The failure that a pipelined request's answer, or the lack of one, means.
   RemoteFailure failure_of(const SftpPipeline::Answer& answer, RemoteProblem on_failure) {
     if (answer.kind == SftpPipeline::Answer::kLost) return lost();
-    std::string detail = printable_server_text(answer.text);
-    switch (answer.status) {
+    if (answer.status == SSH_FX_NO_CONNECTION || answer.status == SSH_FX_CONNECTION_LOST) {
+      return RemoteFailure(RemoteProblem::kConnectionLost, printable_server_text(answer.text));
+    }
+    return status_failure(answer.status, printable_server_text(answer.text), on_failure);
+  }
+
+  // What SFTP's status code says went wrong.
+  static RemoteFailure status_failure(uint32_t status, const std::string& detail,
+                                      RemoteProblem on_failure) {
+    switch (status) {
       case SSH_FX_PERMISSION_DENIED:
       case SSH_FX_WRITE_PROTECT:
         return RemoteFailure(RemoteProblem::kPermission, detail);
@@ -382,9 +390,6 @@ class SftpSite : public RemoteSite {
         return RemoteFailure(RemoteProblem::kNotFound, detail);
       case SSH_FX_FAILURE:
         return RemoteFailure(on_failure, detail);
-      case SSH_FX_NO_CONNECTION:
-      case SSH_FX_CONNECTION_LOST:
-        return RemoteFailure(RemoteProblem::kConnectionLost, detail);
       default:
         return RemoteFailure(RemoteProblem::kOther, detail);
     }
@@ -434,18 +439,7 @@ class SftpSite : public RemoteSite {
         (error == SSH_FX_OK && ssh_get_error_code(login_.session()) == SSH_FATAL)) {
       return RemoteFailure(RemoteProblem::kConnectionLost, detail);
     }
-    switch (error) {
-      case SSH_FX_PERMISSION_DENIED:
-      case SSH_FX_WRITE_PROTECT:
-        return RemoteFailure(RemoteProblem::kPermission, detail);
-      case SSH_FX_NO_SUCH_FILE:
-      case SSH_FX_NO_SUCH_PATH:
-        return RemoteFailure(RemoteProblem::kNotFound, detail);
-      case SSH_FX_FAILURE:
-        return RemoteFailure(on_failure, detail);
-      default:
-        return RemoteFailure(RemoteProblem::kOther, detail);
-    }
+    return status_failure(static_cast<uint32_t>(error), detail, on_failure);
   }
 
   SiteAddress address_;
