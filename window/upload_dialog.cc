@@ -246,6 +246,7 @@ void UploadDialog::start() {
   ConnectOptions options;
   options.password = root_.get_var(kPasswordVar);
   options.allow_plain_ftp = root_.get_var(kPlainFtpVar) == "1";
+  options.connections = load_upload_connections();
   options.cancel = &cancel_requested_;
   running_ = true;
   cancel_requested_ = false;
