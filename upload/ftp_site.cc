@@ -86,7 +86,10 @@ class FtpSite : public RemoteSite {
 
   const std::string& password() const { return password_; }
 
+  // No goodbye is waited for: a server gone silent, on this connection or another of the run,
+  // would hold the end of the run for the stall limit with libcurl waiting for QUIT's answer.
   ~FtpSite() override {
+    cut_connection();
     curl_easy_cleanup(curl_);
     std::fill(password_.begin(), password_.end(), '\0');
   }
