@@ -120,7 +120,6 @@ print_table() {
   for row in "tool sftp" "lftp sftp" "rclone sftp" "tool ftps" "lftp ftps"; do
     read -r client protocol <<<"$row"
     [[ " $clients " == *" $client "* && " $protocols " == *" $protocol "* ]] || continue
-    [ "$row" = "rclone ftps" ] && continue
     case $client in
       tool) printf '| this tool, %s |' "${protocol^^}" ;;
       lftp) printf '| lftp `mirror -R --parallel=4`, %s |' "${protocol^^}" ;;
