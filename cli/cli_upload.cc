@@ -19,6 +19,7 @@ ConnectOptions connect_options(const CliOptions& o, const SiteAddress& address) 
   options.allow_plain_ftp = o.allow_plain_ftp;
   options.accept_new_host_key = o.accept_new_host_key;
   if (o.ca_file) options.ca_file = *o.ca_file;
+  if (o.connections) options.connections = *o.connections;
   if (o.password_file) {
     options.password = read_password_file(*o.password_file);
   } else {
@@ -28,25 +29,30 @@ ConnectOptions connect_options(const CliOptions& o, const SiteAddress& address) 
   return options;
 }
 
-// One line per file, rewritten in place while it goes, on a terminal only.
+// On a terminal only: a line for each file once it is sent, in the order they end (several go
+// at once), and below them the run's progress, rewritten in place.
 class ProgressLine {
  public:
   explicit ProgressLine(std::ostream& out) : out_(out), shown_(::isatty(STDOUT_FILENO) == 1) {}
 
   void operator()(const UploadStep& step) {
     if (!shown_) return;
-    bool whole = step.sent == step.size;
-    out_ << "\r" << upload_step_text(step) << (whole ? "\n" : "") << std::flush;
-    open_ = !whole;
+    if (step.sent == step.size) {
+      out_ << kClearLine << "\r" << upload_step_text(step) << "\n";
+    }
+    out_ << "\r" << upload_run_text(step) << kToEndOfLine << std::flush;
+    open_ = true;
   }
 
-  // Ends the line of a file that stopped half-way, so that the summary starts on its own.
+  // Takes the run's line away, so that the summary starts on its own.
   void finish() {
-    if (open_) out_ << "\n";
+    if (open_) out_ << kClearLine << std::flush;
     open_ = false;
   }
 
  private:
+  static constexpr const char* kToEndOfLine = "\x1b[K";
+  static constexpr const char* kClearLine = "\r\x1b[K";
   std::ostream& out_;
   bool shown_;
   bool open_ = false;

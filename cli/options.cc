@@ -4,6 +4,7 @@
 
 #include "base/failure.h"
 #include "upload/site_address.h"
+#include "upload/site_connection.h"
 
 namespace {
 
@@ -20,12 +21,28 @@ void set_once(std::optional<std::string>& slot, std::string value, std::string_v
   slot = std::move(value);
 }
 
+// How many connections an upload may open: a whole number from 1 to the most the upload takes.
+void set_connections(std::optional<int>& slot, const std::string& value) {
+  if (slot) throw UsageError("a(z) --connections kapcsoló kétszer szerepel.");
+  int most = ConnectOptions::kMostConnections;
+  int count = 0;
+  bool number = !value.empty() && value.size() <= 2 &&
+                value.find_first_not_of("0123456789") == std::string::npos;
+  if (number) count = std::stoi(value);
+  if (!number || count < 1 || count > most) {
+    throw UsageError("a(z) --connections értéke 1 és " + std::to_string(most) +
+                     " közötti egész szám lehet, nem '" + value + "'.");
+  }
+  slot = count;
+}
+
 // What only an upload uses is refused without one; the address is read here, so that a mistyped
 // one changes nothing.
 void check_upload(const CliOptions& o) {
   const std::pair<bool, const char*> upload_only[] = {
       {o.password_file.has_value(), "--password-file"},
       {o.ca_file.has_value(), "--ca-file"},
+      {o.connections.has_value(), "--connections"},
       {o.replace_changed, "--replace-changed"},
       {o.accept_new_host_key, "--accept-new-host-key"},
       {o.allow_plain_ftp, "--allow-plain-ftp"},
@@ -122,6 +139,10 @@ CliOptions parse_options(const std::vector<std::string>& args) {
       set_once(o.ca_file, next_value(args, i, arg), "--ca-file");
     } else if (arg.starts_with("--ca-file=")) {
       set_once(o.ca_file, arg.substr(10), "--ca-file");
+    } else if (arg == "--connections") {
+      set_connections(o.connections, next_value(args, i, arg));
+    } else if (arg.starts_with("--connections=")) {
+      set_connections(o.connections, arg.substr(14));
     } else if (arg == "--replace-changed") {
       o.replace_changed = true;
     } else if (arg == "--accept-new-host-key") {

@@ -17,6 +17,7 @@ struct CliOptions {
   std::optional<std::string> upload;
   std::optional<std::string> password_file;
   std::optional<std::string> ca_file;
+  std::optional<int> connections;  // how many covers go at once, each over its own connection
   bool replace_changed = false;
   bool accept_new_host_key = false;
   bool allow_plain_ftp = false;

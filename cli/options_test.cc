@@ -112,4 +112,37 @@ TEST(ParseOptions, RefusesCommandLinesThatCannotRun) {
   }
 }
 
+// How many connections an upload opens: a number from 1 to 16, only beside --upload.
+TEST(ParseOptions, ConnectionsIsANumberOfAFewForAnUpload) {
+  const std::string upload = "--upload=sftp://anna@tarhely.hu/www";
+  EXPECT_EQ(parse_options({upload, "--connections", "1", "a", "b"}).connections, 1);
+  EXPECT_EQ(parse_options({upload, "--connections=16", "a", "b"}).connections, 16);
+  EXPECT_FALSE(parse_options({upload, "a", "b"}).connections.has_value());
+  struct Case {
+    const char* value;
+    std::string reason;
+  } cases[] = {
+      {"0", "a(z) --connections értéke 1 és 16 közötti egész szám lehet, nem '0'."},
+      {"17", "a(z) --connections értéke 1 és 16 közötti egész szám lehet, nem '17'."},
+      {"-2", "a(z) --connections értéke 1 és 16 közötti egész szám lehet, nem '-2'."},
+      {"négy", "a(z) --connections értéke 1 és 16 közötti egész szám lehet, nem 'négy'."},
+      {"", "a(z) --connections értéke 1 és 16 közötti egész szám lehet, nem ''."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    try {
+      parse_options({upload, "--connections", c.value, "a", "b"});
+      ADD_FAILURE() << "accepted";
+    } catch (const UsageError& error) {
+      EXPECT_EQ(std::string(error.what()), c.reason);
+    }
+  }
+  try {
+    parse_options({"--connections=2", "a", "b"});
+    ADD_FAILURE() << "accepted without an upload";
+  } catch (const UsageError& error) {
+    EXPECT_EQ(std::string(error.what()), "a(z) --connections csak a --upload mellett adható meg.");
+  }
+}
+
 }  // namespace

@@ -113,7 +113,7 @@ TEST(UsageDocumentation, ManualPagesListTheOptionsOfTheHelp) {
     const char* section;
     Translations arguments;  // the page's words for the arguments -> the help's
   } cases[] = {
-      {"docs/man/pelkor-xml-cli.1", "OPTIONS", {{"FILE", "FÁJL"}, {"FOLDER", "MAPPA"}, {"ADDRESS", "CÍM"}}},
+      {"docs/man/pelkor-xml-cli.1", "OPTIONS", {{"FILE", "FÁJL"}, {"FOLDER", "MAPPA"}, {"ADDRESS", "CÍM"}, {"NUMBER", "SZÁM"}}},
       {"docs/man/hu/pelkor-xml-cli.1", "KAPCSOLÓK", {}},
   };
   for (const Case& c : cases) {

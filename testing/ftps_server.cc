@@ -57,7 +57,8 @@ FtpsServer::FtpsServer(const std::string& folder, const FtpsServerOptions& optio
         "secure_chroot_dir=" + folder_ + "/empty\n"
         "seccomp_sandbox=NO\ndelay_failed_login=0\n"
         "vsftpd_log_file=" + folder_ + "/vsftpd.log\nlog_ftp_protocol=YES\n"
-        "dual_log_enable=YES\nxferlog_enable=YES\n";
+        "dual_log_enable=YES\nxferlog_enable=YES\n"
+        "max_per_ip=" + std::to_string(options.max_per_ip) + "\n";
     if (options.tls) {
       config += "ssl_enable=YES\nforce_local_logins_ssl=YES\nforce_local_data_ssl=YES\n"
                 "ssl_ciphers=HIGH\n"

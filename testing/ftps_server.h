@@ -16,6 +16,7 @@ struct FtpsServerOptions {
   size_t covers_disk = 0;   // bytes of a small file system lying over the covers folder
   std::string umask = "022";  // of the files and folders the server makes
   bool expired_certificate = false;  // valid for a day of 2020 only
+  int max_per_ip = 0;  // connections from one address at once; 0 for no limit
 };
 
 class FtpsServer {

@@ -45,12 +45,38 @@ void TcpProxy::accept_loop() {
     pollfd waiting{listener_, POLLIN, 0};
     if (::poll(&waiting, 1, kLookMs) <= 0) continue;
     int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client >= 0) pumps_.emplace_back([this, client] { pump(client); });
+    if (client < 0) continue;
+    if (open_ >= most_connections_) {
+      ++refused_;
+      ::close(client);
+      continue;
+    }
+    ++open_;
+    Link* link;
+    {
+      std::lock_guard<std::mutex> lock(links_mutex_);
+      link = &links_.emplace_back();
+    }
+    pumps_.emplace_back([this, client, link] {
+      pump(client, *link);
+      --open_;
+    });
   }
 }
 
+void TcpProxy::cut_busiest() {
+  std::lock_guard<std::mutex> lock(links_mutex_);
+  Link* busiest = nullptr;
+  for (Link& link : links_) {
+    if (!link.cut && (busiest == nullptr || link.from_client > busiest->from_client)) {
+      busiest = &link;
+    }
+  }
+  if (busiest != nullptr) busiest->cut = true;
+}
+
 // Both directions of one connection, until either side closes or the proxy stops.
-void TcpProxy::pump(int client) {
+void TcpProxy::pump(int client, Link& link) {
   int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in target = loopback(target_port_);
   if (::connect(server, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0) {
@@ -65,7 +91,7 @@ void TcpProxy::pump(int client) {
   Clock::time_point next_drip = Clock::now();
   char buffer[64 * 1024];
   bool open = true;
-  while (open && !stopping_) {
+  while (open && !stopping_ && !link.cut) {
     Mode mode = mode_;
     if (mode == Mode::kStall) {
       ::poll(nullptr, 0, kLookMs);
@@ -73,9 +99,12 @@ void TcpProxy::pump(int client) {
     }
     pollfd waiting[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
     if (::poll(waiting, 2, kLookMs) < 0) break;
+    // A stall that came during the wait holds what came with it too.
+    if (mode_ == Mode::kStall) continue;
     if (waiting[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
       open = n > 0 && send_all(server, std::string_view(buffer, static_cast<size_t>(n)));
+      if (n > 0) link.from_client += static_cast<uint64_t>(n);
     }
     if (open && (waiting[1].revents & (POLLIN | POLLHUP | POLLERR))) {
       ssize_t n = ::recv(server, buffer, sizeof buffer, 0);
@@ -96,6 +125,12 @@ void TcpProxy::pump(int client) {
       open = send_all(client, from_server);
       from_server.clear();
     }
+  }
+  // A cut connection ends with a reset, as when a router drops it, not with a goodbye.
+  if (link.cut) {
+    linger reset{1, 0};
+    ::setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::setsockopt(server, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
   }
   ::close(server);
   ::close(client);

@@ -2,6 +2,12 @@
 
 #include "upload/local_picture.h"
 #include "upload/same_picture.h"
+#include "upload/send_queue.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -69,11 +75,11 @@ UploadOutcome CoverUpload::run(bool replace_changed,
                                const std::atomic<bool>* cancel) {
   UploadOutcome outcome;
   outcome.already_there = plan_.already_there.size();
-  std::vector<std::pair<const NamedCover*, bool>> queue;
-  for (const NamedCover& cover : plan_.missing) queue.push_back({&cover, false});
+  std::vector<SendQueue::Entry> entries;
+  for (const NamedCover& cover : plan_.missing) entries.push_back({&cover, false});
   for (const ChangedCover& changed : plan_.changed) {
     if (replace_changed) {
-      queue.push_back({&changed.cover, true});
+      entries.push_back({&changed.cover, true});
     } else {
       outcome.kept_changed.push_back(changed.cover.name);
     }
@@ -85,29 +91,69 @@ UploadOutcome CoverUpload::run(bool replace_changed,
   }
   RemoteSite& site = *connection_.site;
   site.watch_cancel(cancel);
-  size_t tried = 0;
-  try {
-    if (!queue.empty()) make_room(outcome);
-    UploadStep step;
-    step.count = queue.size();
-    for (const auto& [cover, replacing] : queue) {
-      if (cancel != nullptr && cancel->load()) {
-        outcome.cancelled = true;
-        break;
-      }
-      step.number = ++tried;
-      send(*cover, replacing, step, progress, outcome);
-    }
-  } catch (const Stop& stop) {
-    // A file cut short by the user was not tried to its end: it is left out, not failed.
-    if (stop.cancelled) {
-      outcome.cancelled = true;
-      if (tried > 0) --tried;
+  SendQueue queue(std::move(entries), progress, cancel);
+  bool room = true;
+  if (queue.size() > 0) {
+    try {
+      make_room(outcome);
+    } catch (const Stop& stop) {
+      room = false;
+      if (stop.cancelled) outcome.cancelled = true;
     }
   }
+  if (room) {
+    send_all(queue, cancel, outcome);
+  } else {
+    outcome.left_out = queue.size();
+  }
   site.watch_cancel(nullptr);
-  outcome.left_out = queue.size() - tried;
+  connection_.another = nullptr;
   return outcome;
+}
+
+// The first connection sends at once; each further one takes files once it is made. A server
+// that will not have one more is no failure: the files go over those it took.
+void CoverUpload::send_all(SendQueue& queue, const std::atomic<bool>* cancel,
+                           UploadOutcome& outcome) {
+  size_t further = 0;
+  if (connection_.another && connection_.connections > 1 && queue.size() > 1) {
+    further = std::min(static_cast<size_t>(connection_.connections - 1), queue.size() - 1);
+  }
+  std::mutex refusals_mutex;
+  std::vector<std::string> refusals;
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < further; ++i) {
+    threads.emplace_back([&] {
+      std::unique_ptr<RemoteSite> other;
+      try {
+        // Cut when no file is left for it, and so at the user's cancel too.
+        other = connection_.another(&queue.closed());
+      } catch (const OtherHostKey& refused) {
+        std::lock_guard<std::mutex> lock(refusals_mutex);
+        refusals.push_back(refused.what());
+      } catch (const std::exception&) {
+      }
+      if (other) {
+        other->watch_cancel(cancel);
+        work(*other, queue);
+        other.reset();
+      }
+      queue.connection_ended();
+    });
+  }
+  work(*connection_.site, queue);
+  queue.connection_ended();
+  queue.wait_for_connections(further + 1);
+  for (std::thread& thread : threads) thread.join();
+  queue.tell(outcome);
+  // The same warning from each connection that saw the other key says nothing more.
+  if (!refusals.empty()) outcome.failures.push_back(refusals.front());
+}
+
+void CoverUpload::work(RemoteSite& site, SendQueue& queue) {
+  while (std::optional<size_t> index = queue.take()) {
+    if (!send(site, queue, *index)) return;
+  }
 }
 
 // The folder made when missing, and the leftovers of an interrupted run removed.
@@ -138,54 +184,58 @@ void CoverUpload::make_room(UploadOutcome& outcome) {
   }
 }
 
-void CoverUpload::send(const NamedCover& cover, bool replacing, UploadStep& step,
-                       const std::function<void(const UploadStep&)>& progress,
-                       UploadOutcome& outcome) {
-  RemoteSite& site = *connection_.site;
+bool CoverUpload::send(RemoteSite& site, SendQueue& queue, size_t index) {
+  const NamedCover& cover = *queue.at(index).cover;
+  bool replacing = queue.at(index).replacing;
   const std::string folder = address_.covers_folder();
   const std::string target = remote_path(folder, cover.name);
   const std::string temporary = remote_path(folder, temporary_name(cover.name));
   bool written = false;
   try {
     LocalPicture picture(cover.source);
-    step.name = cover.name;
-    step.size = picture.size();
-    step.sent = 0;
-    if (progress) progress(step);
+    uint64_t size = picture.size();
+    queue.report(index, cover.name, 0, size);
     written = true;
-    put_whole(picture, temporary, step, progress);
-    stamp(temporary, picture.modified());
+    put_whole(site, picture, temporary,
+              [&](uint64_t sent) { queue.report(index, cover.name, sent, size); });
+    // The picture's time on the server tells the next run that the file is the same picture. A
+    // server that keeps no times, or will not set them, has the file judged by its content.
+    site.set_modified(temporary, picture.modified());
     // A file of that name that came since the plan was made is not the user's to lose.
-    if (!replacing && site.stat(target)) {
+    if (!move_into_place(site, temporary, target, replacing)) {
       site.remove(temporary);
-      outcome.failures.push_back("'" + cover.name + "': a feltöltés közben valaki más feltöltött "
-                                 "egy ilyen nevű fájlt; a program nem cserélte le. Indítsd újra a "
-                                 "feltöltést, és nézd meg, melyik a jó.");
-      return;
+      queue.finish(index, SendQueue::Result::kFailed,
+                   "'" + cover.name + "': a feltöltés közben valaki más feltöltött egy ilyen nevű "
+                   "fájlt; a program nem cserélte le. Indítsd újra a feltöltést, és nézd meg, "
+                   "melyik a jó.");
+      return true;
     }
-    move_into_place(temporary, target);
     written = false;
-    check_in_place(target, picture.size());
-    (replacing ? outcome.replaced : outcome.uploaded).push_back(cover.name);
+    check_in_place(site, target, size);
+    queue.finish(index, replacing ? SendQueue::Result::kReplaced : SendQueue::Result::kUploaded);
   } catch (const LocalPictureFailure& failure) {
-    if (written) remove_quietly(temporary);
-    outcome.failures.push_back("'" + cover.name + "' kimaradt: " + failure.what());
+    if (written) remove_quietly(site, temporary);
+    queue.finish(index, SendQueue::Result::kFailed,
+                 "'" + cover.name + "' kimaradt: " + failure.what());
   } catch (const RemoteFailure& failure) {
-    if (failure.problem() == RemoteProblem::kCancelled) throw Stop{true};
-    if (written && failure.problem() != RemoteProblem::kConnectionLost) remove_quietly(temporary);
-    outcome.failures.push_back(file_failure_text(failure, cover.name));
-    throw Stop{};
+    if (failure.problem() == RemoteProblem::kCancelled) {
+      queue.finish(index, SendQueue::Result::kCancelled);
+      return false;
+    }
+    bool lost = failure.problem() == RemoteProblem::kConnectionLost;
+    if (written && !lost) remove_quietly(site, temporary);
+    queue.finish(index, SendQueue::Result::kFailed, file_failure_text(failure, cover.name));
+    if (lost) return false;
+    queue.stop();
   }
+  return true;
 }
 
 // What arrived is checked before it gets the name: a transfer that ended early must not pass.
-void CoverUpload::put_whole(LocalPicture& picture, const std::string& temporary, UploadStep& step,
-                            const std::function<void(const UploadStep&)>& progress) {
-  RemoteSite& site = *connection_.site;
-  site.put(picture, temporary, [&](uint64_t sent) {
-    step.sent = sent;
-    if (progress) progress(step);
-  });
+void CoverUpload::put_whole(RemoteSite& site, LocalPicture& picture, const std::string& temporary,
+                            const std::function<void(uint64_t)>& sent) {
+  site.put(picture, temporary, sent);
+  if (site.put_confirms_size()) return;
   std::optional<RemoteEntry> arrived = site.stat(temporary);
   if (!arrived || arrived->size != picture.size()) {
     throw RemoteFailure(RemoteProblem::kStoppedTaking,
@@ -194,15 +244,12 @@ void CoverUpload::put_whole(LocalPicture& picture, const std::string& temporary,
   }
 }
 
-// The picture's time on the server tells the next run that the file is the same picture. A
-// server that keeps no times, or will not set them, has the file judged by its content instead.
-void CoverUpload::stamp(const std::string& temporary, int64_t modified) {
-  connection_.site->set_modified(temporary, modified);
-}
-
-void CoverUpload::move_into_place(const std::string& temporary, const std::string& target) {
+bool CoverUpload::move_into_place(RemoteSite& site, const std::string& temporary,
+                                  const std::string& target, bool replacing) {
   try {
-    connection_.site->rename_over(temporary, target);
+    if (!replacing) return site.rename_new(temporary, target);
+    site.rename_over(temporary, target);
+    return true;
   } catch (const RemoteFailure& failure) {
     switch (failure.problem()) {
       case RemoteProblem::kConnectionLost:
@@ -217,8 +264,8 @@ void CoverUpload::move_into_place(const std::string& temporary, const std::strin
 
 // A server may answer a rename with success and leave the file where it was, or lose it: only
 // what the name holds afterwards counts.
-void CoverUpload::check_in_place(const std::string& target, uint64_t size) {
-  std::optional<RemoteEntry> placed = connection_.site->stat(target);
+void CoverUpload::check_in_place(RemoteSite& site, const std::string& target, uint64_t size) {
+  std::optional<RemoteEntry> placed = site.stat(target);
   if (!placed) {
     throw RemoteFailure(RemoteProblem::kNotInPlace, "a név alatt nincs fájl");
   }
@@ -229,9 +276,9 @@ void CoverUpload::check_in_place(const std::string& target, uint64_t size) {
   }
 }
 
-void CoverUpload::remove_quietly(const std::string& path) {
+void CoverUpload::remove_quietly(RemoteSite& site, const std::string& path) {
   try {
-    connection_.site->remove(path);
+    site.remove(path);
   } catch (const RemoteFailure&) {
   }
 }

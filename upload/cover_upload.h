@@ -18,13 +18,18 @@
 // uses ever holds part of a picture; the temporary files an interrupted run left are removed by
 // the next. Both steps block; a front end runs them off its event loop, one at a time.
 
-// Where the sending is: the `number`th of `count` files, `sent` of its `size` bytes.
+// Where the sending is: the `number`th of `count` files (in the plan's order), `sent` of its
+// `size` bytes; and the whole run: `files_done` files ended (in place or not), `run_sent` of
+// `run_size` bytes. Several files go at once, so their steps come mixed.
 struct UploadStep {
   size_t number = 0;
   size_t count = 0;
   std::string name;
   uint64_t sent = 0;
   uint64_t size = 0;
+  size_t files_done = 0;
+  uint64_t run_sent = 0;
+  uint64_t run_size = 0;
 };
 
 struct UploadOutcome {
@@ -40,6 +45,7 @@ struct UploadOutcome {
 };
 
 class LocalPicture;
+class SendQueue;
 
 class CoverUpload {
  public:
@@ -60,25 +66,33 @@ class CoverUpload {
   const SiteConnection& connection() const { return connection_; }
   const SiteAddress& address() const { return address_; }
 
-  // Sends the missing covers, and the changed ones too when `replace_changed`. A picture that
-  // cannot be read is left out; any failure of the server ends the run there. `cancel` ends the
-  // run at once, cutting the connection in the middle of a file; the file left half-sent stays
-  // under its temporary name for the next run to remove. Never throws for what the server or
-  // the pictures do.
+  // Sends the missing covers, and the changed ones too when `replace_changed`, several at once,
+  // each connection taking the next file when it is done with one (the connection's own
+  // `connections`; the further ones are opened as the first one sends). A picture that cannot be
+  // read is left out; a connection that is lost fails its file and ends, the others go on; any
+  // other failure of the server ends the run once the files on their way have ended. `cancel`
+  // ends the run at once, cutting every connection in the middle of its file; a file left
+  // half-sent stays under its temporary name for the next run to remove. `progress` is called
+  // from the connections' threads, one at a time. Never throws for what the server or the
+  // pictures do. The further connections, and the password they need, go with the run.
   UploadOutcome run(bool replace_changed, const std::function<void(const UploadStep&)>& progress,
                     const std::atomic<bool>* cancel = nullptr);
 
  private:
-  // The steps of a run, each on the connection, each ending with a RemoteFailure.
   void make_room(UploadOutcome& outcome);
-  void send(const NamedCover& cover, bool replacing, UploadStep& step,
-            const std::function<void(const UploadStep&)>& progress, UploadOutcome& outcome);
-  void put_whole(LocalPicture& picture, const std::string& temporary, UploadStep& step,
-                 const std::function<void(const UploadStep&)>& progress);
-  void stamp(const std::string& temporary, int64_t modified);
-  void move_into_place(const std::string& temporary, const std::string& target);
-  void check_in_place(const std::string& target, uint64_t size);
-  void remove_quietly(const std::string& path);
+  void send_all(SendQueue& queue, const std::atomic<bool>* cancel, UploadOutcome& outcome);
+  // Sends files from `queue` over `site` until none is left or the connection is gone.
+  void work(RemoteSite& site, SendQueue& queue);
+  // False when the connection cannot go on.
+  bool send(RemoteSite& site, SendQueue& queue, size_t index);
+  // The steps of a file, each ending with a RemoteFailure.
+  void put_whole(RemoteSite& site, LocalPicture& picture, const std::string& temporary,
+                 const std::function<void(uint64_t)>& sent);
+  // False when the name was taken meanwhile and the file is not `replacing` one.
+  bool move_into_place(RemoteSite& site, const std::string& temporary, const std::string& target,
+                       bool replacing);
+  void check_in_place(RemoteSite& site, const std::string& target, uint64_t size);
+  void remove_quietly(RemoteSite& site, const std::string& path);
   std::string file_failure_text(const RemoteFailure& failure, const std::string& name) const;
 
   SiteAddress address_;

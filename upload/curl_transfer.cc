@@ -68,11 +68,32 @@ int watch_transfer(void* data, curl_off_t, curl_off_t received, curl_off_t, curl
   return 0;
 }
 
-int note_reply(CURL*, curl_infotype type, char* data, size_t size, void* sink) {
-  if (type == CURLINFO_HEADER_IN) {
-    std::string reply = printable_server_text(std::string_view(data, size));
-    if (!reply.empty()) *static_cast<std::string*>(sink) = reply;
+std::vector<std::string> Replies::to(const std::string& verb) const {
+  std::vector<std::string> found;
+  for (const auto& [asked, reply] : answers) {
+    if (asked == verb) found.push_back(reply);
   }
+  return found;
+}
+
+int note_reply(CURL*, curl_infotype type, char* data, size_t size, void* sink) {
+  auto* replies = static_cast<Replies*>(sink);
+  std::string_view text(data, size);
+  // Only the verb of what is sent: the password goes this way too.
+  if (type == CURLINFO_HEADER_OUT && replies->waiting.size() < kMostReplies) {
+    replies->waiting.emplace_back(text.substr(0, text.find_first_of(" \r\n")));
+  }
+  if (type != CURLINFO_HEADER_IN) return 0;
+  std::string reply = printable_server_text(text);
+  if (!reply.empty()) replies->last = reply;
+  // "213-" begins a reply of several lines, "213 " ends one; the greeting answers nothing sent.
+  if (reply.size() < 4 || reply[3] != ' ' || replies->answers.size() >= kMostReplies) return 0;
+  std::string verb;
+  if (!replies->waiting.empty()) {
+    verb = replies->waiting.front();
+    replies->waiting.erase(replies->waiting.begin());
+  }
+  replies->answers.emplace_back(verb, reply);
   return 0;
 }
 

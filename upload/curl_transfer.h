@@ -9,6 +9,8 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class LocalPicture;
 
@@ -50,9 +52,22 @@ size_t take_bytes(char* data, size_t size, size_t count, void* transfer);
 // move.
 int watch_transfer(void* transfer, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent);
 
-// The debug callback: the server's last reply into the std::string `last_reply`, without its
-// control characters, for the texts that quote it. Nothing of what is sent is kept, for the
-// password goes that way.
-int note_reply(CURL* curl, curl_infotype type, char* data, size_t size, void* last_reply);
+// The server's replies to one request, without their control characters: the last line, for the
+// texts that quote it, and each reply's last line ("213 1234") beside the verb of the command it
+// answers ("SIZE"), for the commands whose answer is read: libcurl sends its own among them (a
+// CWD after a QUOTE). A few dozen at most: a request sends no more commands.
+struct Replies {
+  std::string last;
+  std::vector<std::string> waiting;  // verbs sent and not answered yet
+  std::vector<std::pair<std::string, std::string>> answers;
+
+  // The replies to the commands of this verb, in their order.
+  std::vector<std::string> to(const std::string& verb) const;
+};
+inline constexpr size_t kMostReplies = 64;
+
+// The debug callback: the server's replies into `replies`. Nothing of what is sent is kept, for
+// the password goes that way.
+int note_reply(CURL* curl, curl_infotype type, char* data, size_t size, void* replies);
 
 #endif  // PELKOR_UPLOAD_CURL_TRANSFER_H_

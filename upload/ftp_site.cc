@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "upload/ftp_listing.h"
 #include "upload/local_picture.h"
 #include "upload/server_text.h"
+#include "upload/upload_plan.h"
 
 namespace {
 
@@ -32,6 +34,15 @@ class CurlList {
  private:
   curl_slist* list_ = nullptr;
 };
+
+// The cover's name of a temporary name (".a.jpg.abcdefgh.pelkor-part" gives "a.jpg"), else "".
+std::string cover_name_of(const std::string& temporary) {
+  if (!is_temporary_name(temporary)) return "";
+  std::string name = temporary.substr(1);
+  name.erase(name.rfind('.'));
+  name.erase(name.rfind('.'));
+  return name;
+}
 
 // "20240303140200": a time as FTP's MDTM and MFMT write it, in UTC.
 std::string ftp_time(int64_t seconds) {
@@ -53,7 +64,8 @@ bool demands_tls(const std::string& reply) {
 class FtpSite : public RemoteSite {
  public:
   FtpSite(const SiteAddress& address, const ConnectOptions& options)
-      : address_(address), options_(options), password_(options.password) {
+      : address_(address), options_(options), password_(options.password),
+        cancel_(options.cancel) {
     std::fill(options_.password.begin(), options_.password.end(), '\0');
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -63,14 +75,21 @@ class FtpSite : public RemoteSite {
       if (password_.empty() && options.ask_password) password_ = options.ask_password();
       log_in();
     } catch (...) {
-      // No destructor runs for a constructor that fails.
+      // No destructor runs for a constructor that fails. A server that went silent gets no
+      // goodbye to wait on.
+      cut_connection();
       curl_easy_cleanup(curl_);
       std::fill(password_.begin(), password_.end(), '\0');
       throw;
     }
   }
 
+  const std::string& password() const { return password_; }
+
+  // No goodbye is waited for: a server gone silent, on this connection or another of the run,
+  // would hold the end of the run for the stall limit with libcurl waiting for QUIT's answer.
   ~FtpSite() override {
+    cut_connection();
     curl_easy_cleanup(curl_);
     std::fill(password_.begin(), password_.end(), '\0');
   }
@@ -99,30 +118,33 @@ class FtpSite : public RemoteSite {
     return parse_ftp_listing(listing.text);
   }
 
-  // The size from SIZE and the time from MDTM; a server without SIZE has its listing asked.
+  // The size from SIZE and the time from MDTM, each asked on its own, so that a refusal keeps the
+  // connection; a server without SIZE has its listing asked.
   std::optional<RemoteEntry> stat(const std::string& path) override {
-    prepare(file_url(path));
-    curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(curl_, CURLOPT_FILETIME, 1L);
-    CURLcode result = perform();
-    if (result == CURLE_REMOTE_FILE_NOT_FOUND || result == CURLE_REMOTE_ACCESS_DENIED) {
-      return std::nullopt;
+    if (known_ && known_->first == path) {
+      RemoteEntry entry = known_->second;
+      known_.reset();
+      return entry;
     }
-    check(result);
-    curl_off_t size = -1;
-    curl_easy_getinfo(curl_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
-    curl_off_t modified = -1;
-    curl_easy_getinfo(curl_, CURLINFO_FILETIME_T, &modified);
     std::string name = path.substr(path.rfind('/') + 1);
     std::optional<RemoteEntry> entry;
-    if (size >= 0) {
-      entry = RemoteEntry{name, true, static_cast<uint64_t>(size), std::nullopt};
+    std::string size = ask("SIZE " + absolute(path));
+    if (size.starts_with("213 ")) {
+      entry = RemoteEntry{name, true, std::strtoull(size.c_str() + 4, nullptr, 10), std::nullopt};
+    } else if (size.starts_with("55")) {
+      return std::nullopt;
     } else {
       entry = listed(path);
       if (!entry) return std::nullopt;
     }
-    if (modified >= 0) entry->modified = modified;
+    if (std::optional<int64_t> modified = mdtm_time(ask("MDTM " + absolute(path)))) {
+      entry->modified = modified;
+    }
     return entry;
+  }
+
+  std::optional<int64_t> modified_time(const std::string& path) override {
+    return mdtm_time(ask("MDTM " + absolute(path)));
   }
 
   void fetch(const std::string& path,
@@ -141,21 +163,23 @@ class FtpSite : public RemoteSite {
   // enterable by all, as the files are readable. Not every server knows SITE CHMOD.
   void make_folder(const std::string& path) override {
     command({"MKD " + absolute(path)});
-    try {
-      command({"SITE CHMOD 755 " + absolute(path)});
-    } catch (const RemoteFailure& failure) {
-      if (failure.problem() == RemoteProblem::kConnectionLost ||
-          failure.problem() == RemoteProblem::kCancelled) {
-        throw;
-      }
-    }
+    ask("SITE CHMOD 755 " + absolute(path));
   }
 
+  // After the data, on the same request: the mode, readable by the web server whatever the FTP
+  // server's umask; the size, so that a file that arrived short never gets its name; the
+  // picture's time, for set_modified() to find set; and whether the cover's name is still free,
+  // for rename_new() to know. Each may be unknown to a server.
   void put(LocalPicture& picture, const std::string& path,
            const std::function<void(uint64_t)>& sent) override {
     std::string name = path.substr(path.rfind('/') + 1);
-    // Readable by the web server whatever the FTP server's umask; not every server knows it.
-    CurlList after({"*SITE CHMOD 644 " + name});
+    std::string time = ftp_time(picture.modified());
+    std::string cover_name = cover_name_of(name);
+    std::vector<std::string> after = {"*SITE CHMOD 644 " + name, "*SIZE " + name,
+                                      "*SIZE " + cover_name};
+    std::vector<std::string> time_verbs = time_verb_.empty() ? kTimeVerbs : std::vector{time_verb_};
+    for (const std::string& verb : time_verbs) after.push_back("*" + verb + " " + time + " " + name);
+    CurlList commands(after);
     prepare(file_url(path));
     transfer_.picture = &picture;
     transfer_.sent = &sent;
@@ -163,31 +187,76 @@ class FtpSite : public RemoteSite {
     curl_easy_setopt(curl_, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(picture.size()));
     curl_easy_setopt(curl_, CURLOPT_READFUNCTION, read_picture);
     curl_easy_setopt(curl_, CURLOPT_READDATA, &transfer_);
-    curl_easy_setopt(curl_, CURLOPT_POSTQUOTE, after.get());
+    curl_easy_setopt(curl_, CURLOPT_POSTQUOTE, commands.get());
     CURLcode result = perform();
     if (transfer_.failure) std::rethrow_exception(transfer_.failure);
     check(result, true);
+    std::vector<std::string> sizes = replies_.to("SIZE");
+    sizes.resize(2);
+    stamped_ = {path, picture.modified(), false};
+    // Only "no such file" says the name is free; a server without SIZE has it looked at later.
+    name_taken_.reset();
+    if (!cover_name.empty() && (sizes[1].starts_with("213 ") || sizes[1].starts_with("550"))) {
+      name_taken_ = {remote_path(path.substr(0, path.rfind('/')), cover_name),
+                     sizes[1].starts_with("213 ")};
+    }
+    for (const std::string& verb : time_verbs) {
+      std::vector<std::string> answers = replies_.to(verb);
+      if (!answers.empty() && answers.back().starts_with("2")) {
+        time_verb_ = verb;
+        stamped_.set = true;
+      }
+    }
+    uint64_t arrived = 0;
+    if (sizes[0].starts_with("213 ")) {
+      arrived = std::strtoull(sizes[0].c_str() + 4, nullptr, 10);
+    } else if (std::optional<RemoteEntry> entry = listed(path)) {
+      arrived = entry->size;
+    }
+    if (arrived != picture.size()) {
+      throw RemoteFailure(RemoteProblem::kStoppedTaking,
+                          std::to_string(arrived) + " bájt érkezett meg a(z) " +
+                              std::to_string(picture.size()) + " bájtból");
+    }
   }
 
+  bool put_confirms_size() const override { return true; }
+
   // MFMT where the server has it; else MDTM with a time, as vsftpd, ProFTPD and Pure-FTPd take
-  // it. LIST's times are no use (to the minute at best); stat() reads the time back by MDTM.
+  // it. LIST's times are no use (to the minute at best); stat() reads the time back by MDTM. A
+  // file just sent had its time set with it.
   bool set_modified(const std::string& path, int64_t modified) override {
-    for (const char* verb : {"MFMT ", "MDTM "}) {
-      try {
-        command({verb + ftp_time(modified) + " " + absolute(path)});
+    if (stamped_.path == path && stamped_.modified == modified) return stamped_.set;
+    std::vector<std::string> time_verbs = time_verb_.empty() ? kTimeVerbs : std::vector{time_verb_};
+    for (const std::string& verb : time_verbs) {
+      if (ask(verb + " " + ftp_time(modified) + " " + absolute(path)).starts_with("2")) {
+        time_verb_ = verb;
         return true;
-      } catch (const RemoteFailure& failure) {
-        if (failure.problem() == RemoteProblem::kConnectionLost ||
-            failure.problem() == RemoteProblem::kCancelled) {
-          throw;
-        }
       }
     }
     return false;
   }
 
+  // Whether the name was free right after the file was sent is known from put().
+  bool rename_new(const std::string& from, const std::string& to) override {
+    bool known = name_taken_ && name_taken_->first == to && stamped_.path == from;
+    if (!known) return RemoteSite::rename_new(from, to);
+    if (name_taken_->second) return false;
+    rename_over(from, to);
+    return true;
+  }
+
+  // The size under the new name asked on the same request, for the look at the name that
+  // follows.
   void rename_over(const std::string& from, const std::string& to) override {
-    command({"RNFR " + absolute(from), "RNTO " + absolute(to)});
+    std::string name = to.substr(to.rfind('/') + 1);
+    command({"RNFR " + absolute(from), "RNTO " + absolute(to), "*SIZE " + absolute(to)});
+    std::vector<std::string> sizes = replies_.to("SIZE");
+    std::string size = sizes.empty() ? "" : sizes.back();
+    if (!size.starts_with("213 ")) return;
+    RemoteEntry entry{name, true, std::strtoull(size.c_str() + 4, nullptr, 10), std::nullopt};
+    if (stamped_.path == from && stamped_.set) entry.modified = stamped_.modified;
+    known_ = {to, entry};
   }
 
   void remove(const std::string& path) override { command({"DELE " + absolute(path)}); }
@@ -235,9 +304,9 @@ class FtpSite : public RemoteSite {
         return timed_out_text(address_, options_.timeout_seconds);
       }
       case CURLE_LOGIN_DENIED:
-        if (address_.protocol == Protocol::kFtp && demands_tls(last_reply_)) {
+        if (address_.protocol == Protocol::kFtp && demands_tls(replies_.last)) {
           return "A(z) " + address_.host_and_port() + " szerver csak titkosított kapcsolatot "
-                 "fogad (" + last_reply_ + "). Használd az ftps:// címet az ftp:// helyett; a "
+                 "fogad (" + replies_.last + "). Használd az ftps:// címet az ftp:// helyett; a "
                  "felhasználónév és a jelszó ettől még lehet jó.";
         }
         return login_refused_text(address_, !password_.empty(),
@@ -289,17 +358,19 @@ class FtpSite : public RemoteSite {
   // The easy handle set up for one request: everything it would print swallowed, its replies
   // noted, and a stall or a cancel watched.
   void prepare(const std::string& url) {
+    // Where the connection will be: the folder of the URL, as SINGLECWD goes.
+    current_folder_url_ = url.substr(0, url.rfind('/') + 1);
     curl_easy_reset(curl_);
     error_[0] = '\0';
     transfer_ = Transfer{};
     transfer_.limit_seconds = options_.stall_seconds;
-    transfer_.cancel = cancel_ != nullptr ? cancel_ : options_.cancel;
+    transfer_.cancel = cancel_;
     curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, error_);
     curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, discard_data);
     curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, discard_data);
     curl_easy_setopt(curl_, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(curl_, CURLOPT_DEBUGFUNCTION, note_reply);
-    curl_easy_setopt(curl_, CURLOPT_DEBUGDATA, &last_reply_);
+    curl_easy_setopt(curl_, CURLOPT_DEBUGDATA, &replies_);
     curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, watch_transfer);
     curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, &transfer_);
@@ -332,7 +403,8 @@ class FtpSite : public RemoteSite {
   }
 
   CURLcode perform() {
-    last_reply_.clear();
+    replies_ = Replies{};
+    known_.reset();
     return curl_easy_perform(curl_);
   }
 
@@ -359,13 +431,30 @@ class FtpSite : public RemoteSite {
     }
   }
 
-  // Commands on the server, with absolute paths, so that the current folder does not matter.
+  // Commands on the server, with absolute paths, so that the current folder does not matter: they
+  // are sent where the last request left the connection, without a CWD there and back.
   void command(const std::vector<std::string>& lines) {
     CurlList commands(lines);
-    prepare(root_url());
+    prepare(current_folder_url_);
     curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(curl_, CURLOPT_QUOTE, commands.get());
     check(perform());
+  }
+
+  // The reply to a command that the server may refuse, such as one it does not know: a refusal
+  // neither fails nor ends the connection, as a failed command would.
+  std::string ask(const std::string& line) {
+    command({"*" + line});
+    std::vector<std::string> answers = replies_.to(line.substr(0, line.find(' ')));
+    return answers.empty() ? "" : answers.back();
+  }
+
+  // The time of an MDTM reply, "213 20240303140200" (in UTC), when it is one.
+  static std::optional<int64_t> mdtm_time(const std::string& reply) {
+    if (!reply.starts_with("213 ") || reply.size() < 18) return std::nullopt;
+    tm parts{};
+    if (::strptime(reply.c_str() + 4, "%Y%m%d%H%M%S", &parts) == nullptr) return std::nullopt;
+    return static_cast<int64_t>(::timegm(&parts));
   }
 
   void check(CURLcode result, bool writing = false) {
@@ -460,14 +549,43 @@ class FtpSite : public RemoteSite {
   CURL* curl_ = nullptr;
   char error_[CURL_ERROR_SIZE] = {};
   Transfer transfer_;
-  std::string last_reply_;
+  Replies replies_;
+  std::string current_folder_url_;
+  // Learnt from the server: how it takes a file's time, "MFMT" or "MDTM"; empty until one did.
+  std::string time_verb_;
+  inline static const std::vector<std::string> kTimeVerbs = {"MFMT", "MDTM"};
+  // The file last sent, and whether its time was set with it.
+  struct Stamped {
+    std::string path;
+    int64_t modified = 0;
+    bool set = false;
+  } stamped_;
+  // Whether the name of the cover last sent was taken, as put() found it.
+  std::optional<std::pair<std::string, bool>> name_taken_;
+  // An entry learnt on the way, for the stat() of that path that comes next.
+  std::optional<std::pair<std::string, RemoteEntry>> known_;
+  // The connection's own until the upload watches one of its own.
   const std::atomic<bool>* cancel_ = nullptr;
 };
 
 }  // namespace
 
 SiteConnection connect_ftp(const SiteAddress& address, const ConnectOptions& options) {
+  auto site = std::make_unique<FtpSite>(address, options);
   SiteConnection connection;
-  connection.site = std::make_unique<FtpSite>(address, options);
+  connection.connections = options.connections;
+  // Each further connection an easy handle of its own on a thread of its own, with a TLS session
+  // of its own: libcurl finds a session to resume by host and port, so a shared one would have a
+  // data connection resume another control connection's session, which vsftpd and others refuse
+  // ("522 SSL session reuse required"). A full handshake more for each connection, once.
+  ConnectOptions further = options;
+  further.password = site->password();
+  connection.another = further_connections(
+      address, further,
+      [](const SiteAddress& a, const ConnectOptions& o) -> std::unique_ptr<RemoteSite> {
+        return std::make_unique<FtpSite>(a, o);
+      });
+  std::fill(further.password.begin(), further.password.end(), '\0');
+  connection.site = std::move(site);
   return connection;
 }

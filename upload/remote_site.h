@@ -58,6 +58,12 @@ class RemoteSite {
   virtual std::optional<std::vector<RemoteEntry>> list(const std::string& folder) = 0;
   // The file at `path`, absent when there is none; its time where the server tells it.
   virtual std::optional<RemoteEntry> stat(const std::string& path) = 0;
+  // The file's modification time, for a file whose size is known: absent where the server tells
+  // none, or there is no such file.
+  virtual std::optional<int64_t> modified_time(const std::string& path) {
+    std::optional<RemoteEntry> entry = stat(path);
+    return entry ? entry->modified : std::nullopt;
+  }
   // Hands the file's bytes to `take` in pieces until it returns false or the file ends.
   virtual void fetch(const std::string& path,
                      const std::function<bool(const char* bytes, size_t size)>& take) = 0;
@@ -69,8 +75,18 @@ class RemoteSite {
   // Sets the file's modification time; false when the server does not (it keeps no times, or
   // refuses), which is no failure: such a file is judged by its content.
   virtual bool set_modified(const std::string& path, int64_t modified) = 0;
+  // Whether a put() that returned has been answered for every byte, so that the server holds the
+  // whole file (SFTP answers each write); otherwise the upload asks the file's size.
+  virtual bool put_confirms_size() const { return false; }
   // Gives `from` the name `to`, replacing a file of that name.
   virtual void rename_over(const std::string& from, const std::string& to) = 0;
+  // Gives `from` the name `to` only where no file has that name; false, with `from` left as it
+  // was, where one has. Where the protocol's rename cannot refuse, the name is looked at first.
+  virtual bool rename_new(const std::string& from, const std::string& to) {
+    if (stat(to)) return false;
+    rename_over(from, to);
+    return true;
+  }
   virtual void remove(const std::string& path) = 0;
   // From now on, the operation under way ends at once when `cancel` turns true; may be null.
   virtual void watch_cancel(const std::atomic<bool>* cancel) = 0;

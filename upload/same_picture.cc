@@ -36,14 +36,8 @@ void settle_same_size(UploadPlan& plan, RemoteSite& site, const std::string& fol
   plan.same_size.clear();
   for (ChangedCover& candidate : unsettled) {
     std::string path = remote_path(folder, candidate.cover.name);
-    if (!candidate.remote.modified) {
-      std::optional<RemoteEntry> entry = site.stat(path);
-      if (!entry) {
-        plan.missing.push_back(candidate.cover);
-        continue;
-      }
-      candidate.remote.modified = entry->modified;
-    }
+    // The listing gave the size; a file gone meanwhile is found so when it is read.
+    if (!candidate.remote.modified) candidate.remote.modified = site.modified_time(path);
     if (candidate.remote.modified == candidate.cover.modified) {
       plan.already_there.push_back(candidate.cover);
       continue;

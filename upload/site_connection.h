@@ -36,6 +36,15 @@ struct ConnectOptions {
   int stall_seconds = 60;
   // When it turns true, the connection is cut at once, whatever waits on it; may be null.
   const std::atomic<bool>* cancel = nullptr;
+  // How many covers go at once, each over a connection of its own. A shared host may limit the
+  // connections of a user (lftp and FileZilla open 4); a server that refuses one more is no
+  // failure, the upload goes on over those it has.
+  int connections = kDefaultConnections;
+  static constexpr int kDefaultConnections = 4;
+  static constexpr int kMostConnections = 16;
+  // Where set, the SSH server must show the key of this fingerprint, and known_hosts is not read:
+  // a further connection of a run whose first connection checked the key.
+  std::string required_host_key;
 };
 
 // An SSH server's key that known_hosts does not hold: the connection was refused before anything
@@ -57,12 +66,34 @@ class UnverifiedCertificate : public Failure {
   using Failure::Failure;
 };
 
+// A further connection of a run whose SSH server showed another key than on the first: someone
+// may stand between, and the connection was refused.
+class OtherHostKey : public Failure {
+ public:
+  using Failure::Failure;
+};
+
+// Opens one more connection to the site, logged in as the first was: the same server key (any
+// other is refused with OtherHostKey), the password given or asked for the first, nothing asked
+// again. `cancel` (may be null) cuts it while it is being made.
+using FurtherConnection = std::function<std::unique_ptr<RemoteSite>(const std::atomic<bool>* cancel)>;
+
 struct SiteConnection {
   std::unique_ptr<RemoteSite> site;
   // The fingerprint of an SSH key added to known_hosts by this connection, else empty.
   std::string added_host_key;
   std::string known_hosts_file;
+  // How many connections an upload may use, this one included, and how to open the others;
+  // empty where there are none to open. It holds the password until it is let go.
+  int connections = 1;
+  FurtherConnection another;
 };
+
+// The `another` of a connection made with `options`, opening each with `connect`: it keeps a
+// copy of the options, whose password is wiped when the last copy of the function goes.
+FurtherConnection further_connections(
+    const SiteAddress& address, ConnectOptions options,
+    std::function<std::unique_ptr<RemoteSite>(const SiteAddress&, const ConnectOptions&)> connect);
 
 // Connects and logs in: SFTP with the SSH agent, then the user's key files, then the password;
 // FTPS with TLS required for the commands and the data and the certificate verified. Every

@@ -1,9 +1,11 @@
 #include "upload/ssh_login.h"
 
+#include <poll.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +18,10 @@
 #include "upload/tcp_connect.h"
 
 namespace {
+
+// How long a login that waits for the server sleeps before it asks libssh again: libssh may
+// want another call with nothing new on the socket.
+constexpr int kLoginLookMs = 5;
 
 std::string home_folder(const ConnectOptions& options) {
   if (!options.home.empty()) return options.home;
@@ -122,15 +128,23 @@ SshLogin::SshLogin(const SiteAddress& address, const ConnectOptions& options, St
                     "). Ellenőrizd, hogy a címben megadott port egy SSH-szerveré: SFTP-hez az "
                     "kell.");
     }
+    // A cut that came as the call returned leaves libssh waiting on a socket it has given up:
+    // each step looks first.
+    fail_if_cut();
     check_host_key(options);
+    fail_if_cut();
     log_in(options);
   } catch (...) {
     end_session();
+    std::fill(password_.begin(), password_.end(), '\0');
     throw;
   }
 }
 
-SshLogin::~SshLogin() { end_session(); }
+SshLogin::~SshLogin() {
+  end_session();
+  std::fill(password_.begin(), password_.end(), '\0');
+}
 
 void SshLogin::end_session() {
   StallWatch::Call call(watch_);
@@ -177,9 +191,19 @@ void SshLogin::check_host_key(const ConnectOptions& options) {
   if (key.get() == nullptr) {
     throw Failure("A(z) " + address_.host_and_port() + " szerver nem mutatott gépkulcsot.");
   }
-  refuse_revoked_key(key.get());
   std::string fingerprint = ssh_key_fingerprint(key.get());
   std::string shown = fingerprint + " (" + key.type() + ")";
+  host_key_ = fingerprint;
+  if (!options.required_host_key.empty()) {
+    if (fingerprint == options.required_host_key) return;
+    throw OtherHostKey(
+        "FIGYELEM: a(z) " + address_.host_and_port() + " szerver egy további kapcsolaton más "
+        "gépkulcsot mutatott (" + shown + "), mint az elsőn (" + options.required_host_key +
+        "). Lehet, hogy valaki a szerver és e gép közé ékelődött. A program ezt a kapcsolatot nem "
+        "használta, a képeket csak az ellenőrzött kapcsolaton küldte. Kérdezd meg a tárhely "
+        "üzemeltetőjét a szerver kulcsáról.");
+  }
+  refuse_revoked_key(key.get());
   switch (ssh_session_is_known_server(session_)) {
     case SSH_KNOWN_HOSTS_OK:
       return;
@@ -225,16 +249,17 @@ void SshLogin::log_in(const ConnectOptions& options) {
   int result;
   {
     StallWatch::Call call(watch_);
-    result = ssh_userauth_none(session_, nullptr);
+    result = awaited([&] { return ssh_userauth_none(session_, nullptr); });
   }
   if (result == SSH_AUTH_SUCCESS) return;
   if (result == SSH_AUTH_ERROR) fail_connection_lost();
+  fail_if_cut();
   int methods = ssh_userauth_list(session_, nullptr);
   std::string tried;
   if (methods & SSH_AUTH_METHOD_PUBLICKEY) {
     // The agent's keys first, then ~/.ssh/id_ed25519, id_ecdsa and id_rsa.
     StallWatch::Call call(watch_);
-    result = ssh_userauth_publickey_auto(session_, nullptr, nullptr);
+    result = awaited([&] { return ssh_userauth_publickey_auto(session_, nullptr, nullptr); });
     if (result == SSH_AUTH_SUCCESS) return;
     if (result == SSH_AUTH_ERROR) fail_connection_lost();
     tried = "SSH-kulccsal";
@@ -245,6 +270,7 @@ void SshLogin::log_in(const ConnectOptions& options) {
   bool password_given = !password.empty();
   if (takes_password && password_given) {
     bool in = log_in_with_password(password, methods);
+    if (in) password_ = password;
     std::fill(password.begin(), password.end(), '\0');
     if (in) return;
     tried += tried.empty() ? "jelszóval" : " és jelszóval";
@@ -257,6 +283,21 @@ void SshLogin::log_in(const ConnectOptions& options) {
   throw Failure(login_refused_text(address_, password_given, tried));
 }
 
+// libssh, its socket shut in the middle of a login, closes it and waits out its whole time-out
+// on nothing: the login runs without blocking, and the waiting is done here, where a cut is seen.
+int SshLogin::awaited(const std::function<int()>& step) {
+  ssh_set_blocking(session_, 0);
+  int result;
+  while ((result = step()) == SSH_AUTH_AGAIN) {
+    if (watch_.ended() != StallWatch::Ended::kNot) break;
+    pollfd waiting{ssh_get_fd(session_), POLLIN, 0};
+    ::poll(&waiting, 1, kLoginLookMs);
+  }
+  ssh_set_blocking(session_, 1);
+  fail_if_cut();
+  return result == SSH_AUTH_AGAIN ? SSH_AUTH_ERROR : result;
+}
+
 void SshLogin::fail_connection_lost() {
   fail_if_cut();
   throw Failure(connection_lost_text(address_, session_error(session_)));
@@ -265,14 +306,14 @@ void SshLogin::fail_connection_lost() {
 bool SshLogin::log_in_with_password(const std::string& password, int methods) {
   StallWatch::Call call(watch_);
   if (methods & SSH_AUTH_METHOD_PASSWORD) {
-    int result = ssh_userauth_password(session_, nullptr, password.c_str());
+    int result = awaited([&] { return ssh_userauth_password(session_, nullptr, password.c_str()); });
     if (result == SSH_AUTH_SUCCESS) return true;
     if (result == SSH_AUTH_ERROR) fail_connection_lost();
   }
   if (!(methods & SSH_AUTH_METHOD_INTERACTIVE)) return false;
   // Keyboard-interactive, as PAM asks: the password answers each hidden prompt. A few rounds at
   // most, so that a server that keeps asking cannot hold the upload.
-  int result = ssh_userauth_kbdint(session_, nullptr, nullptr);
+  int result = awaited([&] { return ssh_userauth_kbdint(session_, nullptr, nullptr); });
   for (int round = 0; result == SSH_AUTH_INFO && round < 3; ++round) {
     int prompts = ssh_userauth_kbdint_getnprompts(session_);
     for (int i = 0; i < prompts; ++i) {
@@ -281,7 +322,7 @@ bool SshLogin::log_in_with_password(const std::string& password, int methods) {
       const char* answer = echo ? "" : password.c_str();
       ssh_userauth_kbdint_setanswer(session_, static_cast<unsigned>(i), answer);
     }
-    result = ssh_userauth_kbdint(session_, nullptr, nullptr);
+    result = awaited([&] { return ssh_userauth_kbdint(session_, nullptr, nullptr); });
   }
   if (result == SSH_AUTH_ERROR) fail_connection_lost();
   return result == SSH_AUTH_SUCCESS;

@@ -3,6 +3,7 @@
 
 #include <libssh/libssh.h>
 
+#include <functional>
 #include <string>
 
 #include "upload/site_connection.h"
@@ -22,6 +23,10 @@ class SshLogin {
   ssh_session session() { return session_; }
   const std::string& added_host_key() const { return added_host_key_; }
   const std::string& known_hosts_file() const { return known_hosts_; }
+  // The fingerprint of the key the server showed.
+  const std::string& host_key() const { return host_key_; }
+  // The password that let the user in, given or asked; empty after a login by key.
+  const std::string& password() const { return password_; }
   // Throws the text of a connection that `watch` cut, when it did.
   void fail_if_cut() const;
 
@@ -30,6 +35,8 @@ class SshLogin {
   void refuse_revoked_key(ssh_key key) const;
   void log_in(const ConnectOptions& options);
   bool log_in_with_password(const std::string& password, int methods);
+  // The result of a login step (ssh_userauth_*), waited for.
+  int awaited(const std::function<int()>& step);
   [[noreturn]] void fail_connection_lost();
   void end_session();
 
@@ -38,6 +45,8 @@ class SshLogin {
   ssh_session session_ = nullptr;
   std::string known_hosts_;
   std::string added_host_key_;
+  std::string host_key_;
+  std::string password_;
 };
 
 // The key's fingerprint as OpenSSH shows it: "SHA256:" and the unpadded base64 of its hash.

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -57,6 +59,10 @@ int connect_one(const addrinfo& info, Clock::time_point deadline, const std::ato
   if (error == 0) {
     int flags = ::fcntl(fd, F_GETFL);
     ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // libssh sets this only on the sockets it opens itself. Without it the tail of every write
+    // that fills more than one packet waits for the acknowledgement of the packet before.
+    int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     return 0;
   }
   ::close(fd);

@@ -91,3 +91,12 @@ std::string upload_step_text(const UploadStep& step) {
   text.append("] ").append(step.name).append(" ").append(std::to_string(percent)).append("%");
   return text;
 }
+
+std::string upload_run_text(const UploadStep& step) {
+  unsigned percent =
+      step.run_size == 0 ? 100 : static_cast<unsigned>(step.run_sent * 100 / step.run_size);
+  std::string text = "Kész: ";
+  text.append(std::to_string(step.files_done)).append("/").append(std::to_string(step.count));
+  text.append(" kép, az adatok ").append(std::to_string(percent)).append("%-a");
+  return text;
+}

@@ -20,4 +20,7 @@ std::string upload_summary_text(const UploadOutcome& outcome);
 // The line of one file's progress: "[3/12] Az ajto.jpg 45%".
 std::string upload_step_text(const UploadStep& step);
 
+// The whole run's progress at that step: "Kész: 5/12 kép, az adatok 41%-a".
+std::string upload_run_text(const UploadStep& step);
+
 #endif  // PELKOR_UPLOAD_UPLOAD_TEXTS_H_

@@ -65,10 +65,6 @@ struct UploadDialog::Progress {
   std::mutex mutex;
   std::string status;
   double percent = 0;
-  uint64_t total = 0;     // the bytes of every file to send
-  uint64_t finished = 0;  // the bytes of the files before the current one
-  size_t number = 0;
-  uint64_t current_size = 0;
   BackgroundWork* work = nullptr;
 };
 
@@ -266,6 +262,7 @@ void UploadDialog::start() {
   ConnectOptions options;
   options.password = root_.get_var(kPasswordVar);
   options.allow_plain_ftp = root_.get_var(kPlainFtpVar) == "1";
+  options.connections = load_upload_connections();
   options.cancel = &cancel_requested_;
   running_ = true;
   cancel_requested_ = false;
@@ -337,30 +334,17 @@ bool UploadDialog::prepare(CoverUpload& upload, ConnectOptions& options) {
 }
 
 void UploadDialog::send(CoverUpload& upload, bool replace) {
-  const UploadPlan& plan = upload.plan();
-  {
-    std::lock_guard<std::mutex> lock(progress_->mutex);
-    progress_->total = progress_->finished = progress_->current_size = 0;
-    progress_->number = 0;
-    for (const NamedCover& cover : plan.missing) progress_->total += cover.size;
-    if (replace) {
-      for (const ChangedCover& changed : plan.changed) progress_->total += changed.cover.size;
-    }
-  }
   UploadOutcome outcome;
+  // The bar counts the bytes of the whole run; the text names the file that moved last, several
+  // going at once, and how many files are done.
   in_background([&] {
     outcome = upload.run(
         replace,
         [this](const UploadStep& step) {
           std::lock_guard<std::mutex> lock(progress_->mutex);
-          if (step.number != progress_->number) {
-            progress_->finished += progress_->current_size;
-            progress_->number = step.number;
-            progress_->current_size = step.size;
-          }
-          progress_->status = upload_step_text(step);
-          uint64_t done = progress_->finished + step.sent;
-          progress_->percent = progress_->total == 0 ? 100.0 : 100.0 * done / progress_->total;
+          progress_->status = upload_step_text(step) + " – " + upload_run_text(step);
+          progress_->percent =
+              step.run_size == 0 ? 100.0 : 100.0 * step.run_sent / step.run_size;
           if (progress_->work != nullptr) progress_->work->wake();
         },
         &cancel_requested_);

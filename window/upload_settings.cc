@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -12,10 +13,12 @@
 #include "base/failure.h"
 #include "base/file_error.h"
 #include "base/file_replacement.h"
+#include "upload/site_connection.h"
 
 namespace {
 
 const char kAddressKey[] = "upload_address=";
+const char kConnectionsKey[] = "upload_connections=";
 
 std::string settings_file() { return settings_folder() + "/upload.conf"; }
 
@@ -62,5 +65,25 @@ void save_upload_address(const std::string& address) {
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) ::close(fd);
   }
-  replace_file_contents(file, std::string(kAddressKey) + address + "\n", "A beállítások fájlja");
+  std::string contents = std::string(kAddressKey) + address + "\n";
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with(kAddressKey)) contents += line + "\n";
+  }
+  in.close();
+  replace_file_contents(file, contents, "A beállítások fájlja");
+}
+
+int load_upload_connections() {
+  std::ifstream in(settings_file());
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with(kConnectionsKey)) continue;
+    std::string value = line.substr(sizeof kConnectionsKey - 1);
+    if (value.empty() || value.size() > 2 ||
+        value.find_first_not_of("0123456789") != std::string::npos) {
+      break;
+    }
+    return std::clamp(std::stoi(value), 1, static_cast<int>(ConnectOptions::kMostConnections));
+  }
+  return ConnectOptions::kDefaultConnections;
 }

@@ -12,8 +12,12 @@ std::string settings_folder();
 // The remembered address, or the empty text when there is none or it cannot be read.
 std::string load_upload_address();
 
-// Remembers `address`, which SiteAddress::text() wrote, so that it holds no password. Fails with
-// a Failure when the file cannot be written.
+// Remembers `address`, which SiteAddress::text() wrote, so that it holds no password; the file's
+// other lines stay. Fails with a Failure when the file cannot be written.
 void save_upload_address(const std::string& address);
+
+// How many covers an upload sends at once: a line "upload_connections=N" that the user wrote
+// into the file (1 to the most the upload takes), else the upload's default.
+int load_upload_connections();
 
 #endif  // PELKOR_WINDOW_UPLOAD_SETTINGS_H_
