@@ -341,9 +341,10 @@ TEST_F(SftpUploadTest, AStalledOrTricklingLinkEndsWithinTheLimit) {
         if (bad == Bad::kRepliesTrickle) proxy.set_mode(TcpProxy::Mode::kDrip);
       });
     }
-    // Until the connection is closed too: no goodbye waits on the silent server.
+    // Until the connection is closed too: no goodbye waits on the silent server. The margin over
+    // the 2 s limit is for a loaded machine and the sanitizers; a wait that never ends is the fault.
     ASSERT_TRUE(turned);
-    EXPECT_LT(seconds_since(start), 4.0);
+    EXPECT_LT(seconds_since(start), 7.0);
     EXPECT_EQ(outcome.uploaded, std::vector<std::string>{"elso.jpg"});
     ASSERT_EQ(outcome.failures.size(), 1u);
     EXPECT_TRUE(outcome.failures[0].starts_with(

@@ -186,17 +186,22 @@ TEST_F(UploadDialogTest, CancelCutsTheTransferAtOnce) {
   tk({"trace", "add", "variable", UploadDialog::kStatusVar, "write",
       "apply {{args} {if {[string match {\\[2/3\\]*} $::upload_status]} {upload_cancel}}}"});
   tk({UploadDialog::kStartButton, "invoke"});
-  ASSERT_EQ(desktop.boxes.size(), 1u);
-  EXPECT_EQ(desktop.boxes[0].title, "Feltöltés");
-  EXPECT_NE(desktop.boxes[0].text.find("A feltöltés megszakítva: 2 kép maradt el"),
-            std::string::npos)
-      << desktop.boxes[0].text;
   std::set<std::string> whole;
   for (const std::string& name : names_in(server_->covers())) {
     if (!name.starts_with(".")) whole.insert(name);
   }
-  ASSERT_EQ(whole.size(), 1u);
-  EXPECT_EQ(fs::file_size(server_->covers() + "/" + *whole.begin()) % 100'000, 0u);
+  // The covers go several at once: another connection may put a second one in place before the
+  // cancel reaches it, but never all of them, and never a part of one under its name.
+  ASSERT_GE(whole.size(), 1u);
+  ASSERT_LE(whole.size(), 2u);
+  for (const std::string& name : whole) {
+    EXPECT_EQ(fs::file_size(server_->covers() + "/" + name) % 100'000, 0u) << name;
+  }
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].title, "Feltöltés");
+  const std::string left_out =
+      "A feltöltés megszakítva: " + std::to_string(3 - whole.size()) + " kép maradt el";
+  EXPECT_NE(desktop.boxes[0].text.find(left_out), std::string::npos) << desktop.boxes[0].text;
   EXPECT_EQ(tk({UploadDialog::kStartButton, "instate", "disabled"}), "0");
 }
 
