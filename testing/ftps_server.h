@@ -16,6 +16,8 @@ struct FtpsServerOptions {
   size_t covers_disk = 0;   // bytes of a small file system lying over the covers folder
   std::string umask = "022";  // of the files and folders the server makes
   bool expired_certificate = false;  // valid for a day of 2020 only
+  // Trusted all the same (`ca_file()`), but made for another host than 127.0.0.1.
+  bool certificate_for_another_host = false;
 };
 
 class FtpsServer {

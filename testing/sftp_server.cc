@@ -47,7 +47,9 @@ SftpServer::SftpServer(const std::string& folder, const SftpServerOptions& optio
   std::filesystem::create_directories(client_home() + "/.ssh");
   // sshd's privilege separation needs its empty folder, as the package's service makes it.
   ::mkdir("/run/sshd", 0755);
-  make_key(folder_ + "/host_key", options.only_sha1_rsa_host_key ? "rsa" : "ed25519");
+  make_key(folder_ + "/host_key", options.only_sha1_rsa_host_key ? "rsa"
+                                  : options.ecdsa_host_key      ? "ecdsa"
+                                                                : "ed25519");
   make_key(client_home() + "/.ssh/id_ed25519");
   write_file(folder_ + "/authorized_keys", public_key(client_home() + "/.ssh/id_ed25519") + "\n");
 

@@ -45,14 +45,17 @@ void TcpProxy::accept_loop() {
     pollfd waiting{listener_, POLLIN, 0};
     if (::poll(&waiting, 1, kLookMs) <= 0) continue;
     int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client >= 0) pumps_.emplace_back([this, client] { pump(client); });
+    if (client < 0) continue;
+    int target = kept_ >= 0 && accepted_ >= kept_ ? later_port_.load() : target_port_;
+    ++accepted_;
+    pumps_.emplace_back([this, client, target] { pump(client, target); });
   }
 }
 
 // Both directions of one connection, until either side closes or the proxy stops.
-void TcpProxy::pump(int client) {
+void TcpProxy::pump(int client, int target_port) {
   int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in target = loopback(target_port_);
+  sockaddr_in target = loopback(target_port);
   if (::connect(server, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0) {
     ::close(server);
     ::close(client);

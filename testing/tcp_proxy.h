@@ -22,16 +22,25 @@ class TcpProxy {
   void set_mode(Mode mode) { mode_ = mode; }
   // In kDrip, one byte from the server every this many milliseconds.
   void set_drip_interval_ms(int ms) { drip_ms_ = ms; }
+  // Connections after the first `kept` go to 127.0.0.1:`port` instead: another server put behind
+  // the same address once the client has had its first look.
+  void redirect_after(int kept, int port) {
+    kept_ = kept;
+    later_port_ = port;
+  }
 
  private:
   void accept_loop();
-  void pump(int client);
+  void pump(int client, int target_port);
 
   int target_port_;
   int listener_ = -1;
   int port_ = 0;
   std::atomic<Mode> mode_{Mode::kForward};
   std::atomic<int> drip_ms_{1000};
+  std::atomic<int> kept_{-1};
+  std::atomic<int> later_port_{0};
+  int accepted_ = 0;
   std::atomic<bool> stopping_{false};
   std::thread acceptor_;
   std::vector<std::thread> pumps_;

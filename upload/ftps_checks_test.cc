@@ -1,0 +1,73 @@
+// The FTPS upload's checks put to the test with what a wrong server actually presents: vsftpd
+// started by the test on 127.0.0.1 (testing/ftps_server.h).
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "testing/ftps_server.h"
+#include "testing/test_account.h"
+#include "testing/upload_test_support.h"
+#include "upload/cover_upload.h"
+
+namespace {
+
+class FtpsChecksTest : public testing::Test {
+ protected:
+  void start(const FtpsServerOptions& options = {}) {
+    std::string refusal = FtpsServer::refusal();
+    if (!refusal.empty()) GTEST_SKIP() << "vsftpd cannot run here: " << refusal;
+    server_ = std::make_unique<FtpsServer>(dir_.file("server"), options);
+  }
+
+  ConnectOptions options() const {
+    ConnectOptions o;
+    o.password = kTestPassword;
+    o.ca_file = server_->ca_file();
+    o.home = dir_.file("home");
+    o.timeout_seconds = 10;
+    o.stall_seconds = 10;
+    return o;
+  }
+
+  NamedCover cover(const std::string& name, const std::string& content) {
+    return write_cover(dir_.file("képek"), name, name, content);
+  }
+
+  TempDir dir_;
+  std::unique_ptr<FtpsServer> server_;
+};
+
+// A certificate that the trusted authority made for another host is no proof of this one: the
+// connection ends before the user name or the password is sent.
+TEST_F(FtpsChecksTest, ACertificateForAnotherHostIsRefusedBeforeTheLogIn) {
+  start({.certificate_for_another_host = true});
+  if (IsSkipped()) return;
+  std::string message;
+  try {
+    CoverUpload(parse_site_address(server_->address()), {cover("a.jpg", "a")}).prepare(options());
+  } catch (const UnverifiedCertificate& failure) {
+    message = failure.what();
+  }
+  EXPECT_TRUE(message.starts_with("A(z) 127.0.0.1:" + std::to_string(server_->port()) +
+                                  " szerver tanúsítványa nem ellenőrizhető"))
+      << message;
+  EXPECT_EQ(server_->log().find("USER"), std::string::npos) << server_->log();
+  EXPECT_FALSE(std::filesystem::exists(server_->covers()));
+}
+
+// The hidden file an interrupted upload left is found in the listing and removed.
+TEST_F(FtpsChecksTest, AHiddenLeftoverIsListedAndRemoved) {
+  start();
+  if (IsSkipped()) return;
+  const std::string leftover = ".a.jpg.abcdefgh.pelkor-part";
+  std::filesystem::create_directories(server_->covers());
+  write_file(server_->covers() + "/" + leftover, "félkész");
+  CoverUpload upload(parse_site_address(server_->address()), {cover("a.jpg", "a")});
+  EXPECT_EQ(upload.prepare(options()).leftovers, std::vector<std::string>{leftover});
+  UploadOutcome outcome = upload.run(false, {});
+  EXPECT_TRUE(outcome.complete()) << testing::PrintToString(outcome.failures) << server_->log();
+  EXPECT_EQ(names_in(server_->covers()), std::set<std::string>{"a.jpg"});
+}
+
+}  // namespace
