@@ -1,6 +1,8 @@
 // The upload's checks and limits put to the test with what a wrong server, a wrong picture or a
 // dead address actually presents: OpenSSH's sshd and vsftpd started by the test on 127.0.0.1,
 // and a port that never answers (testing/silent_port.h).
+#include <sys/stat.h>
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -75,8 +77,54 @@ TEST_F(UploadChecksTest, AKeyOfAnotherTypeThanKnownHostsHoldsIsRefusedAsChanged)
                                   " szerver gépkulcsa megváltozott!"))
       << message;
   EXPECT_NE(message.find(other->host_key_fingerprint()), std::string::npos) << message;
+  // The line to remove the old key names the server as known_hosts does, with its port.
+  EXPECT_NE(message.find("ssh-keygen -R '[127.0.0.1]:" + std::to_string(other->port()) + "' -f '" +
+                         known->known_hosts() + "'"),
+            std::string::npos)
+      << message;
   EXPECT_EQ(read_file(known->known_hosts()), recorded);
   EXPECT_TRUE(names_in(other->covers()).empty());
+}
+
+// A key marked @revoked is refused, and only that key: the server's own key, trusted, still
+// passes beside another server's revoked one.
+TEST_F(UploadChecksTest, ARevokedKeyRefusesThatKeyOnly) {
+  if (!sshd_refusal().empty()) GTEST_SKIP() << "sshd cannot run here: " << sshd_refusal();
+  std::unique_ptr<SftpServer> server = start("server");
+  std::unique_ptr<SftpServer> revoked = start("revoked");
+  revoked->trust_host_key("@revoked", server->port());
+  std::string revoked_line = read_file(revoked->known_hosts());
+  server->trust_host_key();
+  write_file(server->known_hosts(), revoked_line + read_file(server->known_hosts()));
+  CoverUpload upload(parse_site_address(server->address()), {cover("a.jpg", "a")});
+  upload.prepare(options(*server));
+  EXPECT_TRUE(upload.run(false, {}).complete()) << server->log();
+}
+
+// A key accepted where the user has no ~/.ssh yet: the folder made for known_hosts is the user's
+// alone, as ssh makes it, and the covers folder is open to the web server as its files are.
+TEST_F(UploadChecksTest, WhatTheUploadMakesHasTheModesItShould) {
+  if (!sshd_refusal().empty()) GTEST_SKIP() << "sshd cannot run here: " << sshd_refusal();
+  std::unique_ptr<SftpServer> server = start("server");
+  std::string home = dir_.file("uj otthon");
+  std::filesystem::create_directories(home);
+  ConnectOptions o = options(*server);
+  o.home = home;
+  o.accept_new_host_key = true;
+  // The login fails there (no key): the host key check and known_hosts come before it.
+  failure_of([&] { CoverUpload(parse_site_address(server->address()), {}).prepare(o); });
+  struct stat st;
+  ASSERT_EQ(::stat((home + "/.ssh").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  server->trust_host_key();
+  CoverUpload upload(parse_site_address(server->address()), {cover("a.jpg", "a")});
+  upload.prepare(options(*server));
+  ASSERT_TRUE(upload.run(false, {}).complete()) << server->log();
+  ASSERT_EQ(::stat(server->covers().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0755u);
+  ASSERT_EQ(::stat((server->covers() + "/a.jpg").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 // The user's ~/.ssh/config is not the program's: lines there that would send it elsewhere, read
