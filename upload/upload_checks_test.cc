@@ -127,6 +127,27 @@ TEST_F(UploadChecksTest, WhatTheUploadMakesHasTheModesItShould) {
   EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
+// A link under a cover's name is no file of that picture: it is told, and neither it nor what it
+// points to is replaced.
+TEST_F(UploadChecksTest, ALinkUnderACoversNameIsLeftAlone) {
+  if (!sshd_refusal().empty()) GTEST_SKIP() << "sshd cannot run here: " << sshd_refusal();
+  std::unique_ptr<SftpServer> server = start("server");
+  server->trust_host_key();
+  std::filesystem::create_directories(server->covers());
+  write_file(server->site_root() + "/configuration.php", "<?php // a Joomla beállításai");
+  std::filesystem::create_symlink("../../../configuration.php", server->covers() + "/a.jpg");
+  CoverUpload upload(parse_site_address(server->address()), {cover("a.jpg", "a"),
+                                                              cover("b.jpg", "b")});
+  upload.prepare(options(*server));
+  UploadOutcome outcome = upload.run(true, {});
+  EXPECT_EQ(outcome.uploaded, std::vector<std::string>{"b.jpg"});
+  ASSERT_EQ(outcome.failures.size(), 1u);
+  EXPECT_TRUE(outcome.failures[0].starts_with("'a.jpg': a szerveren ezen a néven mappa vagy más"))
+      << outcome.failures[0];
+  EXPECT_TRUE(std::filesystem::is_symlink(server->covers() + "/a.jpg"));
+  EXPECT_EQ(read_file(server->site_root() + "/configuration.php"), "<?php // a Joomla beállításai");
+}
+
 // The user's ~/.ssh/config is not the program's: lines there that would send it elsewhere, read
 // another known_hosts or refuse the server's key type change nothing.
 TEST_F(UploadChecksTest, TheUsersSshConfigChangesNothing) {
