@@ -28,6 +28,8 @@ TEST(FtpRepliesTest, EachRefusalIsToldWithItsOwnText) {
       {"the rename is refused", {{"RNTO", "553 Rename failed."}}, true,
        "'a.jpg' nem került a helyére: a szerver nem engedte átnevezni a feltöltött ideiglenes "
        "fájlt ("},
+      {"the server aborts the transfer", {{"STOR", "426 Connection closed; transfer aborted."}},
+       true, "Megszakadt a kapcsolat a szerverrel 'a.jpg' feltöltése közben ("},
       {"the connection drops at the rename", {{"RNFR", ""}}, true,
        "Megszakadt a kapcsolat a szerverrel 'a.jpg' feltöltése közben ("},
       {"the listing is refused", {{"LIST", "550 Permission denied."}}, true,
