@@ -71,15 +71,16 @@ TEST_F(UploadDialogChecksTest, AConfirmedKeyLetsInThatKeyOnly) {
 
 // "Mégse" while the connection is being made, to a server that never answers: the dialog ends at
 // once, says the upload was cancelled, shows no failure and sends nothing, rather than wait out
-// the server or go on with the upload.
+// the server or go on with the upload; the next upload is not cancelled with it.
 TEST_F(UploadDialogChecksTest, CancelWhileConnectingEndsAtOnceAndSendsNothing) {
   if (IsSkipped()) return;
   server_->trust_host_key("", proxy_->port());
   proxy_->set_mode(TcpProxy::Mode::kStall);
   // Pressed a moment after the dialog says it connects, as the user would.
-  tk({"trace", "add", "variable", UploadDialog::kStatusVar, "write",
+  const std::string press =
       "apply {{args} {if {[string match {Kapcsolódás*} $::upload_status]} "
-      "{after 300 upload_cancel}}}"});
+      "{after 300 upload_cancel}}}";
+  tk({"trace", "add", "variable", UploadDialog::kStatusVar, "write", press});
   auto begun = std::chrono::steady_clock::now();
   tk({UploadDialog::kStartButton, "invoke"});
   double seconds =
@@ -90,6 +91,14 @@ TEST_F(UploadDialogChecksTest, CancelWhileConnectingEndsAtOnceAndSendsNothing) {
             "A feltöltés megszakítva: egy kép sem lett feltöltve.");
   EXPECT_TRUE(names_in(server_->covers()).empty());
   EXPECT_EQ(tk({UploadDialog::kStartButton, "instate", "disabled"}), "0");
+
+  // The cancel was for that upload: the next one goes.
+  tk({"trace", "remove", "variable", UploadDialog::kStatusVar, "write", press});
+  proxy_->set_mode(TcpProxy::Mode::kForward);
+  tk({UploadDialog::kStartButton, "invoke"});
+  ASSERT_EQ(desktop.boxes.size(), 1u) << testing::PrintToString(desktop.boxes);
+  EXPECT_EQ(desktop.boxes[0].title, "Kész") << desktop.boxes[0].text;
+  EXPECT_EQ(names_in(server_->covers()), std::set<std::string>{"Az ajto.jpg"});
 }
 
 }  // namespace
