@@ -104,6 +104,15 @@ std::string FtpsServer::address() const {
          std::to_string(port_) + "/public_html";
 }
 
+ConnectOptions FtpsServer::client_options(const std::string& home) const {
+  ConnectOptions o;
+  o.password = kTestPassword;
+  o.ca_file = ca_file();
+  o.home = home;
+  o.timeout_seconds = 10;
+  return o;
+}
+
 std::string FtpsServer::log() const {
   return process_->log() + read_file(folder_ + "/vsftpd.log");
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "testing/server_process.h"
+#include "upload/site_connection.h"
 
 // vsftpd on 127.0.0.1 with a port of its own, explicit TLS with a certificate made for the test
 // (for 127.0.0.1, its own authority: `ca_file()`), and the user kTestUser shut into a home that
@@ -35,6 +36,9 @@ class FtpsServer {
   std::string ca_file() const { return folder_ + "/server.crt"; }
   // "ftps://konyvtaros@127.0.0.1:PORT/public_html" (or ftp:// without TLS).
   std::string address() const;
+  // What a client of the test gives to log in as kTestUser and trust the certificate, with
+  // `home` for its own folder and limits short enough for a test.
+  ConnectOptions client_options(const std::string& home) const;
 
   void kill_sessions() { process_->kill_sessions(); }
   void pause_sessions() { process_->pause_sessions(); }

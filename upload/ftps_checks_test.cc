@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/ftps_server.h"
+#include "testing/ftps_test.h"
 #include "testing/server_process.h"
 #include "testing/test_account.h"
 #include "testing/upload_test_support.h"
@@ -13,31 +14,7 @@
 
 namespace {
 
-class FtpsChecksTest : public testing::Test {
- protected:
-  void start(const FtpsServerOptions& options = {}) {
-    std::string refusal = FtpsServer::refusal();
-    if (!refusal.empty()) GTEST_SKIP() << "vsftpd cannot run here: " << refusal;
-    server_ = std::make_unique<FtpsServer>(dir_.file("server"), options);
-  }
-
-  ConnectOptions options() const {
-    ConnectOptions o;
-    o.password = kTestPassword;
-    o.ca_file = server_->ca_file();
-    o.home = dir_.file("home");
-    o.timeout_seconds = 10;
-    o.stall_seconds = 10;
-    return o;
-  }
-
-  NamedCover cover(const std::string& name, const std::string& content) {
-    return write_cover(dir_.file("képek"), name, name, content);
-  }
-
-  TempDir dir_;
-  std::unique_ptr<FtpsServer> server_;
-};
+using FtpsChecksTest = FtpsTest;
 
 // A certificate that the trusted authority made for another host is no proof of this one: the
 // connection ends before the user name or the password is sent.
@@ -46,7 +23,7 @@ TEST_F(FtpsChecksTest, ACertificateForAnotherHostIsRefusedBeforeTheLogIn) {
   if (IsSkipped()) return;
   std::string message;
   try {
-    CoverUpload(parse_site_address(server_->address()), {cover("a.jpg", "a")}).prepare(options());
+    CoverUpload(parse_site_address(server_->address()), {cover("a.jpg", "a.jpg", "a")}).prepare(options());
   } catch (const UnverifiedCertificate& failure) {
     message = failure.what();
   }
@@ -64,7 +41,7 @@ TEST_F(FtpsChecksTest, AHiddenLeftoverIsListedAndRemoved) {
   const std::string leftover = ".a.jpg.abcdefgh.pelkor-part";
   std::filesystem::create_directories(server_->covers());
   write_file(server_->covers() + "/" + leftover, "félkész");
-  CoverUpload upload(parse_site_address(server_->address()), {cover("a.jpg", "a")});
+  CoverUpload upload(parse_site_address(server_->address()), {cover("a.jpg", "a.jpg", "a")});
   EXPECT_EQ(upload.prepare(options()).leftovers, std::vector<std::string>{leftover});
   UploadOutcome outcome = upload.run(false, {});
   EXPECT_TRUE(outcome.complete()) << testing::PrintToString(outcome.failures) << server_->log();
