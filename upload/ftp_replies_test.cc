@@ -32,6 +32,8 @@ TEST(FtpRepliesTest, EachRefusalIsToldWithItsOwnText) {
        true, "Megszakadt a kapcsolat a szerverrel 'a.jpg' feltöltése közben ("},
       {"the connection drops at the rename", {{"RNFR", ""}}, true,
        "Megszakadt a kapcsolat a szerverrel 'a.jpg' feltöltése közben ("},
+      {"the connection drops at the removal of a leftover", {{"DELE", ""}}, true,
+       "Megszakadt a kapcsolat a szerverrel '.regi.jpg.abcdefgh.pelkor-part' feltöltése közben ("},
       {"the listing is refused", {{"LIST", "550 Permission denied."}}, true,
        "A szerver nem engedi megnézni a(z) " + folder + " mappát (hozzáférés megtagadva: "},
   };
@@ -41,7 +43,7 @@ TEST(FtpRepliesTest, EachRefusalIsToldWithItsOwnText) {
     FakeFtpBehaviour behaviour;
     behaviour.refusals = c.refusals;
     FakeFtpServer server(behaviour);
-    if (c.folder_exists) server.add_file(folder + "/regi.jpg", "régi");
+    if (c.folder_exists) server.add_file(folder + "/.regi.jpg.abcdefgh.pelkor-part", "félkész");
     std::vector<NamedCover> covers = {write_cover(dir.file("képek"), "a.jpg", "a.jpg", "a"),
                                       write_cover(dir.file("képek"), "b.jpg", "b.jpg", "b")};
     ConnectOptions o;
