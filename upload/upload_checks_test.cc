@@ -173,14 +173,21 @@ TEST_F(UploadChecksTest, AnUnreadablePictureIsToldByItsOwnCause) {
   if (!sshd_refusal().empty()) GTEST_SKIP() << "sshd cannot run here: " << sshd_refusal();
   std::unique_ptr<SftpServer> server = start("server");
   server->trust_host_key();
-  // The kernel's file of this process's memory reads as an input/output error at its start.
+  // The kernel's file of this process's memory opens, and reads as an input/output error at its
+  // start; a link to itself does not open.
   NamedCover unreadable{"a.jpg", "a.jpg", "/proc/self/mem", 0, 0};
-  CoverUpload upload(parse_site_address(server->address()), {unreadable, cover("b.jpg", "b")});
+  std::string loop = dir_.file("hurok.jpg");
+  std::filesystem::create_symlink(loop, loop);
+  NamedCover unopenable{"c.jpg", "c.jpg", loop, 0, 0};
+  CoverUpload upload(parse_site_address(server->address()),
+                     {unreadable, cover("b.jpg", "b"), unopenable});
   upload.prepare(options(*server));
   UploadOutcome outcome = upload.run(false, {});
-  EXPECT_EQ(outcome.failures, std::vector<std::string>{
-                                  "'a.jpg' kimaradt: A kép nem olvasható: /proc/self/mem\n"
-                                  "adatátviteli hiba a lemezen."});
+  EXPECT_EQ(outcome.failures,
+            (std::vector<std::string>{
+                "'a.jpg' kimaradt: A kép nem olvasható: /proc/self/mem\nadatátviteli hiba a lemezen.",
+                "'c.jpg' kimaradt: A kép nem olvasható: " + loop +
+                    "\ntúl sok szimbolikus link követi egymást (hurok)."}));
   EXPECT_EQ(outcome.uploaded, std::vector<std::string>{"b.jpg"});
   EXPECT_EQ(names_in(server->covers()), std::set<std::string>{"b.jpg"});
 }

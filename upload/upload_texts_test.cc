@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/scoped_env.h"
+#include "upload/cover_upload.h"
 #include "upload/upload_plan.h"
 
 namespace {
@@ -22,6 +23,12 @@ TEST(UploadTextsTest, AConflictLineShowsEachSideWithItsOwnTime) {
                       "2021-01-01 00:00."),
             std::string::npos)
       << text;
+}
+
+// An empty picture, sent, is done: its line says 100%.
+TEST(UploadTextsTest, AnEmptyPictureSentIsWhole) {
+  EXPECT_EQ(upload_step_text({.number = 2, .count = 3, .name = "a.jpg", .sent = 0, .size = 0}),
+            "[2/3] a.jpg 100%");
 }
 
 }  // namespace
