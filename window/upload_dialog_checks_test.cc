@@ -29,9 +29,13 @@ class UploadDialogChecksTest : public WindowTest {
     home_.emplace("HOME", server_->client_home());
     config_.emplace("XDG_CONFIG_HOME", dir.file("config"));
     agent_.emplace("SSH_AUTH_SOCK", std::nullopt);
-    dir.touch("borítók/Az ajtó.jpg", picture_bytes(1000, 1));
+    dir.touch("borítók/Az ajtó.jpg", picture_bytes(1'000'000, 1));
+    dir.touch("borítók/Abigél.jpg", picture_bytes(1'000'000, 2));
+    dir.touch("borítók/Tüskevár.jpg", picture_bytes(1'000'000, 3));
     write_docx(dir.file("katalógus.docx"),
-               {book_table("Szabó Magda", "Az ajtó", "ISBN: 9789631427257")});
+               {book_table("Szabó Magda", "Az ajtó", "ISBN: 9789631427257"),
+                book_table("Szabó Magda", "Abigél", "ISBN: 9789631427264"),
+                book_table("Fekete István", "Tüskevár", "ISBN: 9789631195354")});
     interp.set_var(App::kDocxPathVar, dir.file("katalógus.docx"));
     interp.set_var(App::kImgPathVar, dir.file("borítók"));
     click(".review_link");
@@ -78,8 +82,8 @@ TEST_F(UploadDialogChecksTest, CancelWhileConnectingEndsAtOnceAndSendsNothing) {
   proxy_->set_mode(TcpProxy::Mode::kStall);
   // Pressed a moment after the dialog says it connects, as the user would.
   const std::string press =
-      "apply {{args} {if {[string match {Kapcsolódás*} $::upload_status]} "
-      "{after 300 upload_cancel}}}";
+      "apply {{args} {if {[string match {Kapcsolódás*} $::upload_status] && "
+      "![info exists ::pressed]} {set ::pressed 1; after 300 upload_cancel}}}";
   tk({"trace", "add", "variable", UploadDialog::kStatusVar, "write", press});
   auto begun = std::chrono::steady_clock::now();
   tk({UploadDialog::kStartButton, "invoke"});
@@ -98,7 +102,25 @@ TEST_F(UploadDialogChecksTest, CancelWhileConnectingEndsAtOnceAndSendsNothing) {
   tk({UploadDialog::kStartButton, "invoke"});
   ASSERT_EQ(desktop.boxes.size(), 1u) << testing::PrintToString(desktop.boxes);
   EXPECT_EQ(desktop.boxes[0].title, "Kész") << desktop.boxes[0].text;
-  EXPECT_EQ(names_in(server_->covers()), std::set<std::string>{"Az ajto.jpg"});
+  EXPECT_EQ(names_in(server_->covers()),
+            (std::set<std::string>{"Az ajto.jpg", "Abigel.jpg", "Tuskevar.jpg"}));
+}
+
+// The bar counts the bytes of all the files: while the last of three files of a size goes, it
+// stands past two thirds.
+TEST_F(UploadDialogChecksTest, TheBarCountsEveryFileBefore) {
+  if (IsSkipped()) return;
+  server_->trust_host_key("", proxy_->port());
+  tk({"set", "::last_file", ""});
+  tk({"trace", "add", "variable", UploadDialog::kProgressVar, "write",
+      "apply {{args} {if {[string match {\\[3/3\\]*} $::upload_status]} "
+      "{lappend ::last_file $::upload_progress}}}"});
+  tk({UploadDialog::kStartButton, "invoke"});
+  ASSERT_EQ(desktop.boxes.size(), 1u) << testing::PrintToString(desktop.boxes);
+  EXPECT_EQ(desktop.boxes[0].title, "Kész") << desktop.boxes[0].text;
+  std::string seen = tk({"set", "::last_file"});
+  ASSERT_FALSE(seen.empty()) << "the bar never moved while the last file went";
+  EXPECT_GE(std::stoi(tk({"lindex", tk({"lsort", "-integer", seen}), "0"})), 66) << seen;
 }
 
 }  // namespace
