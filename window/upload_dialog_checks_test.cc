@@ -11,6 +11,7 @@
 #include "testing/scoped_env.h"
 #include "testing/sftp_server.h"
 #include "testing/tcp_proxy.h"
+#include "testing/upload_catalogue.h"
 #include "testing/upload_test_support.h"
 #include "testing/window_fixture.h"
 #include "window/review_window.h"
@@ -29,13 +30,7 @@ class UploadDialogChecksTest : public WindowTest {
     home_.emplace("HOME", server_->client_home());
     config_.emplace("XDG_CONFIG_HOME", dir.file("config"));
     agent_.emplace("SSH_AUTH_SOCK", std::nullopt);
-    dir.touch("borítók/Az ajtó.jpg", picture_bytes(1'000'000, 1));
-    dir.touch("borítók/Abigél.jpg", picture_bytes(1'000'000, 2));
-    dir.touch("borítók/Tüskevár.jpg", picture_bytes(1'000'000, 3));
-    write_docx(dir.file("katalógus.docx"),
-               {book_table("Szabó Magda", "Az ajtó", "ISBN: 9789631427257"),
-                book_table("Szabó Magda", "Abigél", "ISBN: 9789631427264"),
-                book_table("Fekete István", "Tüskevár", "ISBN: 9789631195354")});
+    write_covered_catalogue(dir, 1'000'000, 1'000'000, 1'000'000);
     interp.set_var(App::kDocxPathVar, dir.file("katalógus.docx"));
     interp.set_var(App::kImgPathVar, dir.file("borítók"));
     click(".review_link");
@@ -103,7 +98,7 @@ TEST_F(UploadDialogChecksTest, CancelWhileConnectingEndsAtOnceAndSendsNothing) {
   ASSERT_EQ(desktop.boxes.size(), 1u) << testing::PrintToString(desktop.boxes);
   EXPECT_EQ(desktop.boxes[0].title, "Kész") << desktop.boxes[0].text;
   EXPECT_EQ(names_in(server_->covers()),
-            (std::set<std::string>{"Az ajto.jpg", "Abigel.jpg", "Tuskevar.jpg"}));
+            (std::set<std::string>{"Az ajto.jpg", "Abigel.png", "Tuskevar.jpg"}));
 }
 
 // The bar counts the bytes of all the files: while the last of three files of a size goes, it
