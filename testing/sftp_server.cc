@@ -75,8 +75,8 @@ SftpServer::SftpServer(const std::string& folder, const SftpServerOptions& optio
                "StrictModes no\n"
                "UsePAM no\n"
                "PermitRootLogin yes\n"
-               "PubkeyAuthentication yes\n"
-               "PasswordAuthentication yes\n"
+               "PubkeyAuthentication " + (options.no_login_methods ? "no" : "yes") + "\n" +
+               "PasswordAuthentication " + (options.no_login_methods ? "no" : "yes") + "\n" +
                "KbdInteractiveAuthentication no\n"
                "Subsystem sftp internal-sftp" + (options.read_only ? " -R" : "") + "\n"
                "LogLevel VERBOSE\n" +

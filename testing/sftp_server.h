@@ -20,6 +20,8 @@ struct SftpServerOptions {
   bool only_sha1_rsa_host_key = false;
   // An ECDSA host key instead of the usual ed25519 one.
   bool ecdsa_host_key = false;
+  // A server that takes neither keys nor passwords from anyone.
+  bool no_login_methods = false;
 };
 
 class SftpServer {

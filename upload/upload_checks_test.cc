@@ -148,6 +148,22 @@ TEST_F(UploadChecksTest, ALinkUnderACoversNameIsLeftAlone) {
   EXPECT_EQ(read_file(server->site_root() + "/configuration.php"), "<?php // a Joomla beállításai");
 }
 
+// A server that takes no key and no password says so, rather than that a key or a password was
+// wrong.
+TEST_F(UploadChecksTest, AServerThatTakesNoLoginMethodSaysSo) {
+  if (!sshd_refusal().empty()) GTEST_SKIP() << "sshd cannot run here: " << sshd_refusal();
+  std::unique_ptr<SftpServer> server = start("server", {.no_login_methods = true});
+  server->trust_host_key();
+  std::string message = failure_of([&] {
+    CoverUpload(parse_site_address(server->address()), {}).prepare(options(*server));
+  });
+  EXPECT_TRUE(message.starts_with("A(z) 127.0.0.1:" + std::to_string(server->port()) +
+                                  " szerver nem engedett be '" + SftpServer::key_user() +
+                                  "' felhasználóként (a szerver sem kulcsot, sem jelszót nem "
+                                  "fogad)."))
+      << message;
+}
+
 // The user's ~/.ssh/config is not the program's: lines there that would send it elsewhere, read
 // another known_hosts or refuse the server's key type change nothing.
 TEST_F(UploadChecksTest, TheUsersSshConfigChangesNothing) {
