@@ -24,15 +24,6 @@ double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-std::string failure_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.what();
-  }
-  return "(no failure)";
-}
-
 class UploadChecksTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { ::unsetenv("SSH_AUTH_SOCK"); }
@@ -70,7 +61,7 @@ TEST_F(UploadChecksTest, AKeyOfAnotherTypeThanKnownHostsHoldsIsRefusedAsChanged)
   ConnectOptions accepting = options(*known);
   accepting.accept_new_host_key = true;
   accepting.confirmed_host_key = other->host_key_fingerprint();
-  std::string message = failure_of([&] {
+  std::string message = failure_text([&] {
     CoverUpload(parse_site_address(other->address()), {cover("a.jpg", "a")}).prepare(accepting);
   });
   EXPECT_TRUE(message.starts_with("FIGYELEM: a(z) 127.0.0.1:" + std::to_string(other->port()) +
@@ -112,7 +103,7 @@ TEST_F(UploadChecksTest, WhatTheUploadMakesHasTheModesItShould) {
   o.home = home;
   o.accept_new_host_key = true;
   // The login fails there (no key): the host key check and known_hosts come before it.
-  failure_of([&] { CoverUpload(parse_site_address(server->address()), {}).prepare(o); });
+  failure_text([&] { CoverUpload(parse_site_address(server->address()), {}).prepare(o); });
   struct stat st;
   ASSERT_EQ(::stat((home + "/.ssh").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -154,7 +145,7 @@ TEST_F(UploadChecksTest, AServerThatTakesNoLoginMethodSaysSo) {
   if (!sshd_refusal().empty()) GTEST_SKIP() << "sshd cannot run here: " << sshd_refusal();
   std::unique_ptr<SftpServer> server = start("server", {.no_login_methods = true});
   server->trust_host_key();
-  std::string message = failure_of([&] {
+  std::string message = failure_text([&] {
     CoverUpload(parse_site_address(server->address()), {}).prepare(options(*server));
   });
   EXPECT_TRUE(message.starts_with("A(z) 127.0.0.1:" + std::to_string(server->port()) +
@@ -237,7 +228,7 @@ TEST_F(UploadChecksTest, AnAddressThatNeverAnswersEndsAtTheLimitOrAtACancel) {
       cancel = true;
     });
     Clock::time_point begun = Clock::now();
-    std::string message = failure_of([&] {
+    std::string message = failure_text([&] {
       CoverUpload(parse_site_address(std::string(c.scheme) + "://anna@" + host + "/www"), {})
           .prepare(o);
     });
@@ -253,7 +244,7 @@ TEST_F(UploadChecksTest, TheDefaultConnectionLimitIsHalfAMinute) {
   ConnectOptions o;
   o.home = dir_.file("home");
   std::string host = "127.0.0.1:" + std::to_string(silent.port());
-  std::string message = failure_of([&] {
+  std::string message = failure_text([&] {
     CoverUpload(parse_site_address("sftp://anna@" + host + "/www"), {}).prepare(o);
   });
   EXPECT_TRUE(message.starts_with("A(z) " + host + " szerver 30 másodperc alatt sem válaszolt."))
