@@ -101,6 +101,13 @@ void FakeFtpServer::answer(int control, const std::string& line, std::string& cw
   commands_.push_back(verb == "PASS" ? "PASS" : line);
   std::string path = resolve(cwd, argument);
   bool is_file = files_.count(path) > 0;
+  if (auto refusal = behaviour_.refusals.find(verb); refusal != behaviour_.refusals.end()) {
+    if (refusal->second.empty()) {
+      ::shutdown(control, SHUT_RDWR);
+      return;
+    }
+    return reply(control, refusal->second);
+  }
   if (verb == "USER") return reply(control, "331 Jelszó?");
   if (verb == "PASS") return reply(control, "230 Bent vagy");
   if (verb == "PWD") return reply(control, "257 \"/\"");

@@ -20,6 +20,9 @@ struct FakeFtpBehaviour {
   std::vector<std::string> extra_listing_lines;  // raw lines after the real entries
   bool knows_size = true;
   bool sets_times = false;  // MFMT, and MDTM with a time
+  // Commands ("STOR", "RNTO", "LIST"...) answered with the reply given instead of being done; an
+  // empty reply cuts the connection without an answer.
+  std::map<std::string, std::string> refusals;
 };
 
 class FakeFtpServer {

@@ -29,8 +29,10 @@ FtpsServer::FtpsServer(const std::string& folder, const FtpsServerOptions& optio
   if (options.expired_certificate) {
     make_expired_certificate();
   } else {
+    std::string name = options.certificate_for_another_host ? "masik.tarhely.example" : "127.0.0.1";
+    std::string alternative = options.certificate_for_another_host ? "DNS:" + name : "IP:" + name;
     run_helper({kOpenssl, "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                "/CN=" + name, "-addext", "subjectAltName=" + alternative, "-keyout",
                 folder_ + "/server.key", "-out", ca_file()});
   }
   TestAccount account = write_test_account(folder_, home());
@@ -101,6 +103,15 @@ void FtpsServer::make_expired_certificate() {
 std::string FtpsServer::address() const {
   return std::string(tls_ ? "ftps" : "ftp") + "://" + kTestUser + "@127.0.0.1:" +
          std::to_string(port_) + "/public_html";
+}
+
+ConnectOptions FtpsServer::client_options(const std::string& home) const {
+  ConnectOptions o;
+  o.password = kTestPassword;
+  o.ca_file = ca_file();
+  o.home = home;
+  o.timeout_seconds = 10;
+  return o;
 }
 
 std::string FtpsServer::log() const {

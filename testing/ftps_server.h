@@ -5,6 +5,7 @@
 #include <string>
 
 #include "testing/server_process.h"
+#include "upload/site_connection.h"
 
 // vsftpd on 127.0.0.1 with a port of its own, explicit TLS with a certificate made for the test
 // (for 127.0.0.1, its own authority: `ca_file()`), and the user kTestUser shut into a home that
@@ -17,6 +18,8 @@ struct FtpsServerOptions {
   std::string umask = "022";  // of the files and folders the server makes
   bool expired_certificate = false;  // valid for a day of 2020 only
   int max_per_ip = 0;  // connections from one address at once; 0 for no limit
+  // Trusted all the same (`ca_file()`), but made for another host than 127.0.0.1.
+  bool certificate_for_another_host = false;
 };
 
 class FtpsServer {
@@ -34,6 +37,9 @@ class FtpsServer {
   std::string ca_file() const { return folder_ + "/server.crt"; }
   // "ftps://konyvtaros@127.0.0.1:PORT/public_html" (or ftp:// without TLS).
   std::string address() const;
+  // What a client of the test gives to log in as kTestUser and trust the certificate, with
+  // `home` for its own folder and limits short enough for a test.
+  ConnectOptions client_options(const std::string& home) const;
 
   void kill_sessions() { process_->kill_sessions(); }
   void pause_sessions() { process_->pause_sessions(); }

@@ -47,7 +47,9 @@ SftpServer::SftpServer(const std::string& folder, const SftpServerOptions& optio
   std::filesystem::create_directories(client_home() + "/.ssh");
   // sshd's privilege separation needs its empty folder, as the package's service makes it.
   ::mkdir("/run/sshd", 0755);
-  make_key(folder_ + "/host_key", options.only_sha1_rsa_host_key ? "rsa" : "ed25519");
+  make_key(folder_ + "/host_key", options.only_sha1_rsa_host_key ? "rsa"
+                                  : options.ecdsa_host_key      ? "ecdsa"
+                                                                : "ed25519");
   make_key(client_home() + "/.ssh/id_ed25519");
   write_file(folder_ + "/authorized_keys", public_key(client_home() + "/.ssh/id_ed25519") + "\n");
 
@@ -73,8 +75,8 @@ SftpServer::SftpServer(const std::string& folder, const SftpServerOptions& optio
                "StrictModes no\n"
                "UsePAM no\n"
                "PermitRootLogin yes\n"
-               "PubkeyAuthentication yes\n"
-               "PasswordAuthentication yes\n"
+               "PubkeyAuthentication " + (options.no_login_methods ? "no" : "yes") + "\n" +
+               "PasswordAuthentication " + (options.no_login_methods ? "no" : "yes") + "\n" +
                "KbdInteractiveAuthentication no\n"
                "Subsystem sftp internal-sftp" + (options.read_only ? " -R" : "") + "\n"
                "LogLevel VERBOSE\n" +

@@ -18,6 +18,10 @@ struct SftpServerOptions {
   // A server too old for anything better than ssh-rsa signed with SHA-1 (OpenSSH 10 can no longer
   // make the older ssh-dss at all).
   bool only_sha1_rsa_host_key = false;
+  // An ECDSA host key instead of the usual ed25519 one.
+  bool ecdsa_host_key = false;
+  // A server that takes neither keys nor passwords from anyone.
+  bool no_login_methods = false;
 };
 
 class SftpServer {

@@ -52,13 +52,15 @@ void TcpProxy::accept_loop() {
       continue;
     }
     ++open_;
+    const int target = kept_ >= 0 && accepted_ >= kept_ ? later_port_.load() : target_port_.load();
+    ++accepted_;
     Link* link;
     {
       std::lock_guard<std::mutex> lock(links_mutex_);
       link = &links_.emplace_back();
     }
-    pumps_.emplace_back([this, client, link] {
-      pump(client, *link);
+    pumps_.emplace_back([this, client, link, target] {
+      pump(client, target, *link);
       --open_;
     });
   }
@@ -76,9 +78,9 @@ void TcpProxy::cut_busiest() {
 }
 
 // Both directions of one connection, until either side closes or the proxy stops.
-void TcpProxy::pump(int client, Link& link) {
+void TcpProxy::pump(int client, int target_port, Link& link) {
   int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in target = loopback(target_port_);
+  sockaddr_in target = loopback(target_port);
   if (::connect(server, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0) {
     ::close(server);
     ::close(client);

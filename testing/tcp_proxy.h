@@ -36,6 +36,13 @@ class TcpProxy {
   // How many connections were refused by set_most_connections().
   int refused() const { return refused_; }
 
+  // Connections after the first `kept` go to 127.0.0.1:`port` instead: another server put behind
+  // the same address once the client has had its first look.
+  void redirect_after(int kept, int port) {
+    kept_ = kept;
+    later_port_ = port;
+  }
+
  private:
   struct Link {
     std::atomic<uint64_t> from_client{0};
@@ -43,13 +50,16 @@ class TcpProxy {
   };
 
   void accept_loop();
-  void pump(int client, Link& link);
+  void pump(int client, int target_port, Link& link);
 
   std::atomic<int> target_port_;
   int listener_ = -1;
   int port_ = 0;
   std::atomic<Mode> mode_{Mode::kForward};
   std::atomic<int> drip_ms_{1000};
+  std::atomic<int> kept_{-1};
+  std::atomic<int> later_port_{0};
+  int accepted_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<int> most_connections_{1 << 30};
   std::atomic<int> open_{0};

@@ -6,10 +6,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "review/named_covers.h"
 #include "testing/temp_dir.h"
 
@@ -66,6 +68,16 @@ inline std::vector<std::string> client_environment(const std::string& home,
   variables.push_back("HOME=" + home);
   variables.push_back("XDG_CONFIG_HOME=" + config_home);
   return variables;
+}
+
+// The text of the Failure that `action` throws, or "(no failure)".
+inline std::string failure_text(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.what();
+  }
+  return "(no failure)";
 }
 
 #endif  // PELKOR_TESTING_UPLOAD_TEST_SUPPORT_H_

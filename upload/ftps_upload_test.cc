@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/ftps_server.h"
+#include "testing/ftps_test.h"
 #include "testing/tcp_proxy.h"
 #include "testing/test_account.h"
 #include "testing/upload_test_support.h"
@@ -21,27 +22,8 @@
 
 namespace {
 
-class FtpsUploadTest : public testing::Test {
+class FtpsUploadTest : public FtpsTest {
  protected:
-  void start(const FtpsServerOptions& options = {}) {
-    std::string refusal = FtpsServer::refusal();
-    if (!refusal.empty()) GTEST_SKIP() << "vsftpd cannot run here: " << refusal;
-    server_ = std::make_unique<FtpsServer>(dir_.file("server"), options);
-  }
-
-  ConnectOptions options() const {
-    ConnectOptions o;
-    o.password = kTestPassword;
-    o.ca_file = server_->ca_file();
-    o.home = dir_.file("home");
-    o.timeout_seconds = 10;
-    return o;
-  }
-
-  NamedCover cover(const std::string& entry, const std::string& name, const std::string& content) {
-    return write_cover(dir_.file("képek"), entry, name, content);
-  }
-
   UploadOutcome upload(const std::vector<NamedCover>& covers, bool replace = false,
                        const std::function<void(const UploadStep&)>& progress = {}) {
     CoverUpload upload(parse_site_address(server_->address()), covers);
@@ -58,9 +40,6 @@ class FtpsUploadTest : public testing::Test {
     }
     return "(no failure)";
   }
-
-  TempDir dir_;
-  std::unique_ptr<FtpsServer> server_;
 };
 
 TEST_F(FtpsUploadTest, UploadsOnceAndKeepsChangedFilesUntilAskedToReplace) {

@@ -66,14 +66,7 @@ class SftpUploadTest : public testing::Test {
     return upload.prepare(options());
   }
 
-  std::string failure_of(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const Failure& failure) {
-      return failure.what();
-    }
-    return "(no failure)";
-  }
+  std::string failure_of(const std::function<void()>& action) { return failure_text(action); }
 
   TempDir dir_;
   std::unique_ptr<SftpServer> server_;

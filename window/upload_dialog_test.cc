@@ -12,6 +12,7 @@
 #include "testing/cli_test_support.h"
 #include "testing/sftp_server.h"
 #include "testing/test_account.h"
+#include "testing/upload_catalogue.h"
 #include "testing/upload_test_support.h"
 #include "testing/window_fixture.h"
 #include "window/review_window.h"
@@ -73,13 +74,7 @@ class UploadDialogTest : public WindowTest {
     config_.emplace("XDG_CONFIG_HOME", dir.file("config"));
     agent_.emplace("SSH_AUTH_SOCK", std::nullopt);
 
-    dir.touch("borítók/Az ajtó.jpg", picture_bytes(400'000, 1));
-    dir.touch("borítók/Abigél.png", picture_bytes(500'000, 2));
-    dir.touch("borítók/Tüskevár.jpg", picture_bytes(600'000, 3));
-    write_docx(dir.file("katalógus.docx"),
-               {book_table("Szabó Magda", "Az ajtó", "ISBN: 9789631427257"),
-                book_table("Szabó Magda", "Abigél", "ISBN: 9789631427264"),
-                book_table("Fekete István", "Tüskevár", "ISBN: 9789631195354")});
+    write_covered_catalogue(dir, 400'000, 500'000, 600'000);
     interp.set_var(App::kDocxPathVar, dir.file("katalógus.docx"));
     interp.set_var(App::kImgPathVar, dir.file("borítók"));
     click(".review_link");
