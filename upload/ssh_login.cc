@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "base/failure.h"
@@ -87,6 +88,7 @@ std::string ssh_key_fingerprint(ssh_key key) {
 SshLogin::SshLogin(const SiteAddress& address, const ConnectOptions& options, StallWatch& watch)
     : address_(address), watch_(watch) {
   std::string ssh_folder = home_folder(options) + "/.ssh";
+  ssh_folder_ = ssh_folder;
   known_hosts_ = ssh_folder + "/known_hosts";
   int fd = tcp_connect(address, options.timeout_seconds, options.cancel);
   session_ = ssh_new();
@@ -257,9 +259,8 @@ void SshLogin::log_in(const ConnectOptions& options) {
   int methods = ssh_userauth_list(session_, nullptr);
   std::string tried;
   if (methods & SSH_AUTH_METHOD_PUBLICKEY) {
-    // The agent's keys first, then ~/.ssh/id_ed25519, id_ecdsa and id_rsa.
     StallWatch::Call call(watch_);
-    result = awaited([&] { return ssh_userauth_publickey_auto(session_, nullptr, nullptr); });
+    result = log_in_with_keys();
     if (result == SSH_AUTH_SUCCESS) return;
     if (result == SSH_AUTH_ERROR) fail_connection_lost();
     tried = "SSH-kulccsal";
@@ -281,6 +282,45 @@ void SshLogin::log_in(const ConnectOptions& options) {
     tried += "; jelszóval a szerver nem enged be";
   }
   throw Failure(login_refused_text(address_, password_given, tried));
+}
+
+namespace {
+
+struct KeyFree {
+  void operator()(ssh_key key) const { ssh_key_free(key); }
+};
+using OwnedKey = std::unique_ptr<ssh_key_struct, KeyFree>;
+
+}  // namespace
+
+// The agent's keys first, then ~/.ssh/id_ed25519, id_ecdsa and id_rsa. Not through
+// ssh_userauth_publickey_auto: libssh keeps the key it is offering inside the session and, when a
+// login is given up halfway (a stalled or cut further connection), never frees it.
+int SshLogin::log_in_with_keys() {
+  int result = awaited([&] { return ssh_userauth_agent(session_, nullptr); });
+  if (result == SSH_AUTH_SUCCESS || result == SSH_AUTH_ERROR) return result;
+  for (const char* name : {"id_ed25519", "id_ecdsa", "id_rsa"}) {
+    result = log_in_with_key_file(ssh_folder_ + "/" + name);
+    if (result == SSH_AUTH_SUCCESS || result == SSH_AUTH_ERROR) return result;
+  }
+  return SSH_AUTH_DENIED;
+}
+
+// Offers the key's public half first, as ssh does, so that a key the server would refuse is
+// never used to sign. A key that cannot be read without a passphrase is passed over.
+int SshLogin::log_in_with_key_file(const std::string& private_key) {
+  if (::access(private_key.c_str(), R_OK) != 0) return SSH_AUTH_DENIED;
+  ssh_key raw = nullptr;
+  if (ssh_pki_import_privkey_file(private_key.c_str(), nullptr, nullptr, nullptr, &raw) != SSH_OK) {
+    return SSH_AUTH_DENIED;
+  }
+  OwnedKey key(raw);
+  raw = nullptr;
+  if (ssh_pki_export_privkey_to_pubkey(key.get(), &raw) != SSH_OK) return SSH_AUTH_DENIED;
+  OwnedKey public_half(raw);
+  int result = awaited([&] { return ssh_userauth_try_publickey(session_, nullptr, public_half.get()); });
+  if (result != SSH_AUTH_SUCCESS) return result;
+  return awaited([&] { return ssh_userauth_publickey(session_, nullptr, key.get()); });
 }
 
 // libssh, its socket shut in the middle of a login, closes it and waits out its whole time-out

@@ -35,6 +35,8 @@ class SshLogin {
   void refuse_revoked_key(ssh_key key) const;
   void log_in(const ConnectOptions& options);
   bool log_in_with_password(const std::string& password, int methods);
+  int log_in_with_keys();
+  int log_in_with_key_file(const std::string& private_key);
   // The result of a login step (ssh_userauth_*), waited for.
   int awaited(const std::function<int()>& step);
   [[noreturn]] void fail_connection_lost();
@@ -44,6 +46,7 @@ class SshLogin {
   StallWatch& watch_;
   ssh_session session_ = nullptr;
   std::string known_hosts_;
+  std::string ssh_folder_;
   std::string added_host_key_;
   std::string host_key_;
   std::string password_;
