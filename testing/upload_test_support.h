@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/failure.h"
@@ -79,5 +82,26 @@ inline std::string failure_text(const std::function<void()>& action) {
   }
   return "(no failure)";
 }
+
+// "Mégse" pressed 300 ms from now on a thread of its own, as a user would while the upload waits;
+// nothing when not `armed`. join() waits for the press, as the end of the scope does.
+class CancelLater {
+ public:
+  CancelLater(std::atomic<bool>& cancel, bool armed = true)
+      : thread_([&cancel, armed] {
+          if (!armed) return;
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          cancel = true;
+        }) {}
+  ~CancelLater() { join(); }
+  CancelLater(const CancelLater&) = delete;
+  CancelLater& operator=(const CancelLater&) = delete;
+  void join() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
 
 #endif  // PELKOR_TESTING_UPLOAD_TEST_SUPPORT_H_

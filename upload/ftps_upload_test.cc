@@ -185,11 +185,7 @@ TEST_F(FtpsUploadTest, AServerThatNeverGreetsEndsTheLogInWithinTheLimitOrAtACanc
     o.stall_seconds = c.cancel ? 60 : 2;
     std::atomic<bool> cancel{false};
     o.cancel = &cancel;
-    std::thread canceller([&] {
-      if (!c.cancel) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      cancel = true;
-    });
+    CancelLater canceller(cancel, c.cancel);
     auto begun = std::chrono::steady_clock::now();
     std::string message = failure_of(o, address);
     canceller.join();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -362,18 +363,15 @@ TEST_F(SftpUploadTest, ACancelEndsAStalledTransferAtOnce) {
   CoverUpload upload(parse_site_address(server_->address()), covers);
   upload.prepare(o);
   std::atomic<bool> cancel{false};
-  std::thread canceller;
+  std::optional<CancelLater> canceller;
   Clock::time_point start;
   UploadOutcome outcome = upload.run(false, [&](const UploadStep& step) {
-    if (canceller.joinable() || step.sent < 300'000) return;
+    if (canceller || step.sent < 300'000) return;
     server_->pause_sessions();
     start = Clock::now();
-    canceller = std::thread([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      cancel = true;
-    });
+    canceller.emplace(cancel);
   }, &cancel);
-  canceller.join();
+  canceller.reset();
   EXPECT_LT(seconds_since(start), 3.0);
   EXPECT_TRUE(outcome.cancelled);
   EXPECT_TRUE(outcome.failures.empty()) << testing::PrintToString(outcome.failures);

@@ -222,11 +222,7 @@ TEST_F(UploadChecksTest, AnAddressThatNeverAnswersEndsAtTheLimitOrAtACancel) {
     o.timeout_seconds = c.cancel ? 60 : 1;
     std::atomic<bool> cancel{false};
     o.cancel = &cancel;
-    std::thread canceller([&] {
-      if (!c.cancel) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      cancel = true;
-    });
+    CancelLater canceller(cancel, c.cancel);
     Clock::time_point begun = Clock::now();
     std::string message = failure_text([&] {
       CoverUpload(parse_site_address(std::string(c.scheme) + "://anna@" + host + "/www"), {})
