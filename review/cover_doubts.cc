@@ -59,6 +59,13 @@ void find_same_isbns(const Extraction& extraction, std::vector<CoverDoubts>& dou
   }
 }
 
+// "3., 7., 12.": the first `named` table numbers.
+std::string table_numbers(const std::vector<size_t>& tables, size_t named) {
+  std::string text;
+  for (size_t i = 0; i < named; ++i) text += (i > 0 ? ", " : "") + std::to_string(tables[i]) + ".";
+  return text;
+}
+
 // " és még N" for what a doubt counts but does not name.
 std::string rest_counted(size_t count, size_t named) {
   return count > named ? " és még " + std::to_string(count - named) : "";
@@ -76,12 +83,9 @@ std::string later_isbns_doubt(const CoverDoubts& doubts) {
 }
 
 std::string same_isbn_doubt(const CoverDoubts& doubts) {
-  std::string text = "ugyanez az ISBN a(z) ";
-  for (size_t i = 0; i < doubts.same_isbn_tables.size(); ++i) {
-    text += (i > 0 ? ", " : "") + std::to_string(doubts.same_isbn_tables[i]) + ".";
-  }
-  return text + rest_counted(doubts.same_isbn_count, doubts.same_isbn_tables.size()) +
-         " táblázatban is";
+  const std::vector<size_t>& tables = doubts.same_isbn_tables;
+  return "ugyanez az ISBN a(z) " + table_numbers(tables, tables.size()) +
+         rest_counted(doubts.same_isbn_count, tables.size()) + " táblázatban is";
 }
 
 std::vector<std::string> isbn_doubts(const CoverDoubts& doubts) {
@@ -106,9 +110,7 @@ std::string other_fits_doubt(const CoverDoubts& doubts) {
 
 std::string table_list_doubt(const std::vector<size_t>& tables) {
   size_t named = std::min(tables.size(), kDoubtNamesAtMost);
-  std::string text;
-  for (size_t i = 0; i < named; ++i) text += (i > 0 ? ", " : "") + std::to_string(tables[i]) + ".";
-  return text + " táblázat" + rest_counted(tables.size(), named);
+  return table_numbers(tables, named) + " táblázat" + rest_counted(tables.size(), named);
 }
 
 std::string shared_cover_doubt(const CoverDoubts& doubts) {
