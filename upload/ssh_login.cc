@@ -96,7 +96,10 @@ SshLogin::SshLogin(const SiteAddress& address, const ConnectOptions& options, St
     ::close(fd);
     throw Failure("Az SSH-kapcsolat nem hozható létre: elfogyott a memória.");
   }
-  long timeout = options.stall_seconds;
+  // libssh's own limit is only a backstop, well behind the watch's: were they equal, a read could
+  // give up on its own a moment before the watch fires, and the stall would be told as whatever
+  // error libssh last recorded.
+  long timeout = options.stall_seconds + 10;
   int port = address.port;
   // The user's ssh_config is not read: the host, port and user are the address's, the keys the
   // usual ones, and nothing there can turn the checks below off.
