@@ -224,9 +224,11 @@ bool CoverUpload::send(RemoteSite& site, SendQueue& queue, size_t index) {
     }
     bool lost = failure.problem() == RemoteProblem::kConnectionLost;
     if (written && !lost) remove_quietly(site, temporary);
+    // Stopped before the file ends: a connection waiting for its first file to be in place would
+    // take the next one in between, and fail it the same way.
+    if (!lost) queue.stop();
     queue.finish(index, SendQueue::Result::kFailed, file_failure_text(failure, cover.name));
     if (lost) return false;
-    queue.stop();
   }
   return true;
 }

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "testing/temp_dir.h"
 #include "testing/upload_test_support.h"
@@ -24,6 +28,7 @@ class MemorySite : public RemoteSite {
   std::string appears_on_put;     // a name that someone else writes while a file is sent
   bool rename_lies = false;       // a rename that answers success and leaves the file as it was
   bool rename_refused = false;
+  bool put_refused = false;       // a folder that takes no file
   std::vector<std::string> log;
 
   bool is_folder(const std::string& path) override {
@@ -56,10 +61,12 @@ class MemorySite : public RemoteSite {
   void put(LocalPicture& picture, const std::string& path,
            const std::function<void(uint64_t)>& sent) override {
     log.push_back("put " + path.substr(path.rfind('/') + 1, 3));
+    if (put_refused) throw RemoteFailure(RemoteProblem::kPermission, "Permission denied");
     std::string bytes;
     char buffer[1000];
     for (size_t n; (n = picture.read(buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
     files[path] = bytes.substr(0, keep_bytes);
+    if (bytes.size() > 1) sent(bytes.size() / 2);
     sent(bytes.size());
     if (!appears_on_put.empty()) files[remote_path(kCovers, appears_on_put)] = "valaki másé";
   }
@@ -259,6 +266,166 @@ TEST_F(CoverUploadTest, CancelIsHeardBeforeEachFile) {
   EXPECT_EQ(upload_summary_text(outcome),
             "Feltöltve: 1, már fent volt: 0, lecserélve: 0, sikertelen: 0.\n"
             "A feltöltés megszakítva: 2 kép maradt el; egy újabb feltöltés ezeket küldi el.");
+}
+
+// What the progress tells, step by step: the file's place counted from one, its bytes, and for
+// the run the files that ended, a failed one too, and the bytes of all the files.
+TEST_F(CoverUploadTest, TheProgressCountsEveryFileThatEnded) {
+  std::vector<NamedCover> covers = {cover("a.jpg", "a"), cover("b.jpg", "bb"),
+                                    cover("c.jpg", "ccc")};
+  std::filesystem::remove(covers[0].source);
+  struct Told {
+    size_t number, count;
+    uint64_t sent, size;
+    size_t files_done;
+    uint64_t run_sent, run_size;
+    bool operator==(const Told&) const = default;
+  };
+  std::vector<Told> told;
+  upload(covers, false, nullptr, [&](const UploadStep& s) {
+    told.push_back({s.number, s.count, s.sent, s.size, s.files_done, s.run_sent, s.run_size});
+  });
+  const std::vector<Told> expected = {
+      {2, 3, 0, 2, 1, 0, 6}, {2, 3, 1, 2, 1, 1, 6}, {2, 3, 2, 2, 1, 2, 6},
+      {3, 3, 0, 3, 2, 2, 6}, {3, 3, 1, 3, 2, 3, 6}, {3, 3, 3, 3, 2, 5, 6},
+  };
+  ASSERT_EQ(told.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(told[i] == expected[i])
+        << told[i].number << "/" << told[i].count << " " << told[i].sent << "/" << told[i].size
+        << " files_done " << told[i].files_done << " run " << told[i].run_sent << "/"
+        << told[i].run_size;
+  }
+}
+
+// Several connections to the site kept in memory, each call of each one under one lock, as a
+// server takes requests from all its connections.
+class ParallelSendTest : public CoverUploadTest {
+ protected:
+  class LockedSite : public ForwardingSite {
+   public:
+    LockedSite(MemorySite& site, std::mutex& mutex, std::chrono::milliseconds before_put)
+        : ForwardingSite(site), mutex_(mutex), before_put_(before_put) {}
+    bool is_folder(const std::string& p) override {
+      std::lock_guard<std::mutex> lock(mutex_);
+      return ForwardingSite::is_folder(p);
+    }
+    std::optional<std::vector<RemoteEntry>> list(const std::string& f) override {
+      std::lock_guard<std::mutex> lock(mutex_);
+      return ForwardingSite::list(f);
+    }
+    std::optional<RemoteEntry> stat(const std::string& p) override {
+      std::lock_guard<std::mutex> lock(mutex_);
+      return ForwardingSite::stat(p);
+    }
+    void make_folder(const std::string& p) override {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ForwardingSite::make_folder(p);
+    }
+    // A picture takes its time on the way, so that every connection has one in hand.
+    void put(LocalPicture& picture, const std::string& p,
+             const std::function<void(uint64_t)>& sent) override {
+      std::this_thread::sleep_for(before_put_);
+      std::lock_guard<std::mutex> lock(mutex_);
+      ForwardingSite::put(picture, p, sent);
+    }
+    bool set_modified(const std::string& p, int64_t t) override {
+      std::lock_guard<std::mutex> lock(mutex_);
+      return ForwardingSite::set_modified(p, t);
+    }
+    void rename_over(const std::string& f, const std::string& t) override {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ForwardingSite::rename_over(f, t);
+    }
+    void remove(const std::string& p) override {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ForwardingSite::remove(p);
+    }
+
+   private:
+    std::mutex& mutex_;
+    std::chrono::milliseconds before_put_;
+  };
+
+  // An upload over `connections` at most; `opened` counts the further ones asked for.
+  UploadOutcome upload_over(int connections, const std::vector<NamedCover>& covers,
+                            std::atomic<int>& opened,
+                            std::chrono::milliseconds before_put = std::chrono::milliseconds(0)) {
+    CoverUpload upload(parse_site_address("sftp://anna@tarhely.hu/www"), covers);
+    SiteConnection connection;
+    connection.site = std::make_unique<LockedSite>(site_, mutex_, before_put);
+    connection.connections = connections;
+    connection.another = [&, before_put](const std::atomic<bool>*) -> std::unique_ptr<RemoteSite> {
+      ++opened;
+      return std::make_unique<LockedSite>(site_, mutex_, before_put);
+    };
+    upload.prepare(std::move(connection));
+    UploadOutcome outcome = upload.run(false, {});
+    // The further connections, and the password they would log in with, go with the run.
+    EXPECT_FALSE(upload.connection().another);
+    return outcome;
+  }
+
+  size_t puts() const {
+    auto is_put = [](const std::string& line) { return line.starts_with("put "); };
+    return static_cast<size_t>(std::count_if(site_.log.begin(), site_.log.end(), is_put));
+  }
+
+  std::mutex mutex_;
+};
+
+// As many connections as the setting allows, never more than there are files to share out, and
+// each file sent once.
+TEST_F(ParallelSendTest, EachFileGoesOnceOverAsManyConnectionsAsAllowed) {
+  struct Case {
+    int connections;
+    int further;
+  };
+  const Case cases[] = {{1, 0}, {2, 1}, {4, 2}, {16, 2}};
+  std::vector<NamedCover> covers = {cover("a.jpg", "a"), cover("b.jpg", "bb"),
+                                    cover("c.jpg", "ccc")};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.connections);
+    site_ = MemorySite();
+    std::atomic<int> opened{0};
+    UploadOutcome outcome = upload_over(c.connections, covers, opened);
+    EXPECT_EQ(opened, c.further);
+    EXPECT_TRUE(outcome.complete()) << testing::PrintToString(outcome.failures);
+    EXPECT_EQ(outcome.uploaded, (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
+    EXPECT_EQ(puts(), 3u);
+    EXPECT_EQ(names(), (std::set<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
+  }
+}
+
+// Until one file is in place, one goes at a time: a folder that takes no file fails the first
+// one only, however many connections wait, and an unreadable picture before it changes nothing.
+TEST_F(ParallelSendTest, AFolderThatTakesNoFileIsToldOnce) {
+  struct Case {
+    bool first_unreadable;
+    size_t failures;
+    size_t left_out;
+  };
+  const Case cases[] = {{false, 1, 5}, {true, 2, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first_unreadable);
+    site_ = MemorySite();
+    site_.put_refused = true;
+    std::vector<NamedCover> covers;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}) {
+      covers.push_back(cover(name, "x"));
+    }
+    if (c.first_unreadable) std::filesystem::remove(covers[0].source);
+    std::atomic<int> opened{0};
+    UploadOutcome outcome = upload_over(4, covers, opened, std::chrono::milliseconds(100));
+    EXPECT_EQ(outcome.failures.size(), c.failures) << testing::PrintToString(outcome.failures);
+    const std::string& refused = covers[c.failures - 1].name;
+    EXPECT_TRUE(outcome.failures.back().starts_with(
+        "'" + refused + "' nem tölthető fel: a szerver nem engedi az írást"))
+        << outcome.failures.back();
+    EXPECT_EQ(outcome.left_out, c.left_out);
+    EXPECT_EQ(opened, 3);
+  }
 }
 
 }  // namespace
