@@ -1,13 +1,19 @@
 // Several covers at once, each over a connection of its own, against OpenSSH's and vsftpd's own
 // servers on 127.0.0.1, some behind a proxy of the test's (testing/tcp_proxy.h) that cuts one
 // connection, takes no second one, or sends the second to another server.
+#include <unistd.h>
+
+#include <chrono>
 #include <set>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "testing/ftps_server.h"
+#include "testing/loopback_socket.h"
 #include "testing/sftp_server.h"
 #include "testing/tcp_proxy.h"
 #include "testing/test_account.h"
@@ -207,6 +213,107 @@ TEST_F(ParallelUploadTest, AFurtherConnectionWithAnotherHostKeyIsRefused) {
   EXPECT_NE(outcome.failures[0].find(server->host_key_fingerprint()), std::string::npos);
   expect_exactly(server->covers(), all);
   EXPECT_TRUE(names_in(impostor->covers()).empty());
+}
+
+// Each connection the setting allows logs in, as the first did: over SFTP with the key or with
+// the password asked once, over FTPS with that password; no more than the setting allows. The
+// first file waits until the others are in, so that a quick run does not make them needless.
+TEST_F(ParallelUploadTest, EachConnectionTheSettingAllowsLogsIn) {
+  enum class Login { kSftpKey, kSftpPassword, kFtps };
+  struct Case {
+    Login login;
+    int connections;
+  };
+  const Case cases[] = {{Login::kSftpKey, 1},      {Login::kSftpKey, 3},
+                        {Login::kSftpPassword, 3}, {Login::kFtps, 1},
+                        {Login::kFtps, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.login) << " over " << c.connections);
+    std::unique_ptr<SftpServer> sftp;
+    std::unique_ptr<FtpsServer> ftps;
+    std::string address, covers_folder;
+    ConnectOptions o;
+    o.timeout_seconds = 10;
+    o.connections = c.connections;
+    std::string folder = dir_.file("server" + std::to_string(&c - cases));
+    if (c.login == Login::kFtps) {
+      std::string refusal = FtpsServer::refusal();
+      if (!refusal.empty()) GTEST_SKIP() << "vsftpd cannot run here: " << refusal;
+      ftps = std::make_unique<FtpsServer>(folder);
+      address = ftps->address();
+      covers_folder = ftps->covers();
+      o.ca_file = ftps->ca_file();
+      o.home = dir_.file("home");
+    } else {
+      bool password = c.login == Login::kSftpPassword;
+      std::string refusal = SftpServer::refusal({.password_user = password});
+      if (!refusal.empty()) GTEST_SKIP() << "sshd cannot run here: " << refusal;
+      sftp = std::make_unique<SftpServer>(folder, SftpServerOptions{.password_user = password});
+      sftp->trust_host_key();
+      address = password ? sftp->address(kTestUser) : sftp->address();
+      covers_folder = sftp->covers();
+      o = options(*sftp);
+      o.connections = c.connections;
+      if (password) sftp->remove_client_key();
+    }
+    int asked = 0;
+    if (c.login != Login::kSftpKey) {
+      o.ask_password = [&] {
+        ++asked;
+        return std::string(kTestPassword);
+      };
+    }
+    // sshd's "Accepted publickey for ..." or "Accepted password for ...", vsftpd's "OK LOGIN".
+    auto logins = [&] {
+      std::istringstream log(sftp ? sftp->log() : ftps->log());
+      int count = 0;
+      for (std::string line; std::getline(log, line);) {
+        bool sshd = line.starts_with("Accepted ") && line.find(" for ") != std::string::npos;
+        if (sshd || line.find("OK LOGIN") != std::string::npos) ++count;
+      }
+      return count;
+    };
+    std::vector<NamedCover> all = covers(6, 100'000);
+    CoverUpload upload(parse_site_address(address), all);
+    upload.prepare(o);
+    bool waited = false;
+    UploadOutcome outcome = upload.run(false, [&](const UploadStep&) {
+      if (waited) return;
+      waited = true;
+      auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (logins() < c.connections && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+    EXPECT_TRUE(outcome.complete()) << testing::PrintToString(outcome.failures);
+    EXPECT_EQ(logins(), c.connections) << (sftp ? sftp->log() : ftps->log());
+    EXPECT_EQ(asked, c.login == Login::kSftpKey ? 0 : 1);
+    expect_exactly(covers_folder, all);
+  }
+}
+
+// Further connections that reach a server that never says a word hold up nothing: once the first
+// connection has sent every file, they are given up at once, long before their limit.
+TEST_F(ParallelUploadTest, FurtherConnectionsThatNeverAnswerHoldNothingUp) {
+  std::unique_ptr<SftpServer> server = sftp_server("server");
+  if (!server) GTEST_SKIP() << "sshd cannot run here";
+  TcpProxy proxy(server->port());
+  std::string address = address_through(*server, proxy);
+  // Listens and never accepts: the kernel takes the connections, and nothing ever answers.
+  int mute_port = 0;
+  int mute = listen_on_loopback(mute_port);
+  std::vector<NamedCover> all = covers(3, 20'000);
+  ConnectOptions o = options(*server);
+  o.timeout_seconds = 20;
+  CoverUpload upload(parse_site_address(address), all);
+  upload.prepare(o);
+  proxy.redirect_after(1, mute_port);
+  auto start = std::chrono::steady_clock::now();
+  UploadOutcome outcome = upload.run(false, {});
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(outcome.complete()) << testing::PrintToString(outcome.failures);
+  expect_exactly(server->covers(), all);
+  ::close(mute);
 }
 
 }  // namespace
