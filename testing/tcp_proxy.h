@@ -35,6 +35,8 @@ class TcpProxy {
   void cut_busiest();
   // How many connections were refused by set_most_connections().
   int refused() const { return refused_; }
+  // How many connections were taken and forwarded, from the start.
+  int accepted() const { return accepted_; }
 
   // Connections after the first `kept` go to 127.0.0.1:`port` instead: another server put behind
   // the same address once the client has had its first look.
@@ -59,7 +61,7 @@ class TcpProxy {
   std::atomic<int> drip_ms_{1000};
   std::atomic<int> kept_{-1};
   std::atomic<int> later_port_{0};
-  int accepted_ = 0;
+  std::atomic<int> accepted_{0};
   std::atomic<bool> stopping_{false};
   std::atomic<int> most_connections_{1 << 30};
   std::atomic<int> open_{0};

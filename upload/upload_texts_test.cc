@@ -31,4 +31,26 @@ TEST(UploadTextsTest, AnEmptyPictureSentIsWhole) {
             "[2/3] a.jpg 100%");
 }
 
+// A file's line and the run's: the file by its place and share, the run by the files that ended
+// and the share of all the bytes.
+TEST(UploadTextsTest, TheProgressLinesCountTheFileAndTheRun) {
+  struct Case {
+    UploadStep step;
+    std::string file_line, run_line;
+  };
+  const Case cases[] = {
+      {{.number = 2, .count = 5, .name = "b.jpg", .sent = 50, .size = 200, .files_done = 0,
+        .run_sent = 50, .run_size = 1000},
+       "[2/5] b.jpg 25%", "Kész: 0/5 kép, az adatok 5%-a"},
+      {{.number = 5, .count = 5, .name = "e.jpg", .sent = 200, .size = 200, .files_done = 4,
+        .run_sent = 1000, .run_size = 1000},
+       "[5/5] e.jpg 100%", "Kész: 4/5 kép, az adatok 100%-a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file_line);
+    EXPECT_EQ(upload_step_text(c.step), c.file_line);
+    EXPECT_EQ(upload_run_text(c.step), c.run_line);
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <regex>
 
 #include "testing/cli_test_support.h"
 #include "testing/scoped_env.h"
@@ -16,6 +17,7 @@
 #include "testing/window_fixture.h"
 #include "window/review_window.h"
 #include "window/upload_dialog.h"
+#include "window/upload_settings.h"
 
 namespace {
 
@@ -102,13 +104,17 @@ TEST_F(UploadDialogChecksTest, CancelWhileConnectingEndsAtOnceAndSendsNothing) {
 }
 
 // The bar counts the bytes of all the files, however many go at once: it never falls back when
-// the next file starts, as a bar of the current file alone would, and ends full.
+// the next file starts, as a bar of the current file alone would, and ends full; the text beside
+// it names a file and counts the run.
 TEST_F(UploadDialogChecksTest, TheBarCountsEveryFileBefore) {
   if (IsSkipped()) return;
   server_->trust_host_key("", proxy_->port());
   tk({"set", "::bar_values", ""});
   tk({"trace", "add", "variable", UploadDialog::kProgressVar, "write",
       "apply {{args} {lappend ::bar_values $::upload_progress}}"});
+  tk({"set", "::statuses", ""});
+  tk({"trace", "add", "variable", UploadDialog::kStatusVar, "write",
+      "apply {{args} {lappend ::statuses $::upload_status}}"});
   tk({UploadDialog::kStartButton, "invoke"});
   ASSERT_EQ(desktop.boxes.size(), 1u) << testing::PrintToString(desktop.boxes);
   EXPECT_EQ(desktop.boxes[0].title, "Kész") << desktop.boxes[0].text;
@@ -122,6 +128,43 @@ TEST_F(UploadDialogChecksTest, TheBarCountsEveryFileBefore) {
     before = value;
   }
   EXPECT_EQ(before, 100.0) << seen;
+  // While the files go, the text names the file that moved last and counts the run.
+  std::string statuses = tk({"set", "::statuses"});
+  int shown = std::stoi(tk({"llength", statuses}));
+  const std::regex step(R"(\[[1-3]/3\] (Az ajto\.jpg|Abigel\.png|Tuskevar\.jpg) [0-9]+% – )"
+                        R"(Kész: [0-3]/3 kép, az adatok [0-9]+%-a)");
+  int steps = 0;
+  for (int i = 0; i < shown; ++i) {
+    std::string status = tk({"lindex", statuses, std::to_string(i)});
+    if (!status.starts_with("[")) continue;
+    ++steps;
+    EXPECT_TRUE(std::regex_match(status, step)) << status;
+  }
+  EXPECT_GT(steps, 0) << statuses;
+}
+
+// The connections that upload.conf allows are those opened: as many as the files can use where
+// the file says nothing.
+TEST_F(UploadDialogChecksTest, TheConnectionsOfTheSettingsFileAreThoseOpened) {
+  if (IsSkipped()) return;
+  server_->trust_host_key("", proxy_->port());
+  struct Case {
+    std::string line;
+    int connections;
+  };
+  const Case cases[] = {{"", 3}, {"upload_connections=1\n", 1}, {"upload_connections=2\n", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::filesystem::remove_all(server_->covers());
+    std::filesystem::create_directories(settings_folder());
+    write_file(settings_folder() + "/upload.conf", c.line);
+    desktop.boxes.clear();
+    int before = proxy_->accepted();
+    tk({UploadDialog::kStartButton, "invoke"});
+    ASSERT_EQ(desktop.boxes.size(), 1u) << testing::PrintToString(desktop.boxes);
+    EXPECT_EQ(desktop.boxes[0].title, "Kész") << desktop.boxes[0].text;
+    EXPECT_EQ(proxy_->accepted() - before, c.connections);
+  }
 }
 
 }  // namespace
