@@ -24,6 +24,12 @@ std::map<std::string, std::string> folder_contents(const std::string& folder) {
   return contents;
 }
 
+size_t occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 class CliUploadTest : public CliTest {
  protected:
   void start(const SftpServerOptions& options = {}) {
@@ -147,6 +153,10 @@ TEST_F(CliUploadTest, OnATerminalThePasswordIsAskedUnseenAndEachFileHasItsLine) 
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.screen.find("Jelszó"), std::string::npos) << r.screen;
 
+  // Pictures of several writes each, so that a file's progress is told more than once.
+  cover("Az ajtó - Szabó Magda.jpg", picture_bytes(1'000'000, 1));
+  cover("Abigél (borító).png", picture_bytes(1'000'000, 2));
+  cover("Tüskevár.JPG", picture_bytes(1'000'000, 3));
   r = run_on_terminal(cli_path(),
                       {"--check", "--upload", server_->address(kTestUser), "konyvek.docx", "képek"},
                       file(""), client_environment(server_->client_home(), file("config")), prompt,
@@ -158,8 +168,36 @@ TEST_F(CliUploadTest, OnATerminalThePasswordIsAskedUnseenAndEachFileHasItsLine) 
                            "\r[2/3] Abigel borito.png 100%\r\n", "\r[3/3] Tuskevar.JPG 100%\r\n"}) {
     EXPECT_NE(r.screen.find(line), std::string::npos) << line << "\n" << r.screen;
   }
+  // A line for each file, once: the run's line alone is rewritten in place.
+  EXPECT_EQ(occurrences(r.screen, "\r["), 3u) << r.screen;
   EXPECT_NE(r.screen.find("Feltöltve: 3, már fent volt: 0, lecserélve: 0, sikertelen: 0."),
             std::string::npos);
+}
+
+// --connections is the most connections opened, the default as many as the files can use: sshd
+// tells each one it took. Pictures of a megabyte keep the first connection busy meanwhile.
+TEST_F(CliUploadTest, ConnectionsIsTheMostConnectionsOpened) {
+  start();
+  if (IsSkipped()) return;
+  server_->trust_host_key();
+  cover("Az ajtó - Szabó Magda.jpg", picture_bytes(1'000'000, 1));
+  cover("Abigél (borító).png", picture_bytes(1'000'000, 2));
+  cover("Tüskevár.JPG", picture_bytes(1'000'000, 3));
+  auto connections = [&] { return occurrences(server_->log(), "Connection from "); };
+  struct Case {
+    std::vector<std::string> args;
+    size_t connections;
+  };
+  const Case cases[] = {{{}, 3}, {{"--connections", "1"}, 1}, {{"--connections=2"}, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    fs::remove_all(server_->covers());
+    size_t before = connections();
+    ProgramResult r = upload(c.args);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(connections() - before, c.connections) << server_->log();
+    EXPECT_EQ(folder_contents(server_->covers()).size(), 3u);
+  }
 }
 
 TEST_F(CliUploadTest, CommandLinesThatCannotUploadAreRefusedBeforeAnythingIsRead) {
