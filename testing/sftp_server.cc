@@ -78,7 +78,8 @@ SftpServer::SftpServer(const std::string& folder, const SftpServerOptions& optio
                "PubkeyAuthentication " + (options.no_login_methods ? "no" : "yes") + "\n" +
                "PasswordAuthentication " + (options.no_login_methods ? "no" : "yes") + "\n" +
                "KbdInteractiveAuthentication no\n"
-               "Subsystem sftp internal-sftp" + (options.read_only ? " -R" : "") + "\n"
+               "Subsystem sftp internal-sftp" + (options.read_only ? " -R" : "") +
+               (options.denied_requests.empty() ? "" : " -P " + options.denied_requests) + "\n"
                "LogLevel VERBOSE\n" +
                (options.only_sha1_rsa_host_key ? "HostKeyAlgorithms ssh-rsa\n" : ""));
     launch.argv = {kSshd, "-D", "-e", "-f", folder_ + "/sshd_config"};

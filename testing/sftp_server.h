@@ -14,6 +14,9 @@
 struct SftpServerOptions {
   bool password_user = false;  // kTestUser with kTestPassword (needs a mount namespace)
   bool read_only = false;      // the SFTP server refuses every change
+  // The SFTP requests the server refuses as not permitted, as sftp-server's -P names them
+  // ("setstat,fsetstat").
+  std::string denied_requests{};
   size_t covers_disk = 0;      // bytes of a small file system lying over the covers folder
   // A server too old for anything better than ssh-rsa signed with SHA-1 (OpenSSH 10 can no longer
   // make the older ssh-dss at all).

@@ -237,6 +237,69 @@ TEST_F(SftpUploadTest, AReadOnlyFolderIsToldAndLeftAsItWas) {
   EXPECT_TRUE(names_in(server_->covers()).empty());
 }
 
+// A server that refuses one kind of request: the file it stops is told by what was refused,
+// nothing is left under a name, and a time that cannot be set is no failure (the next run goes by
+// the content).
+TEST_F(SftpUploadTest, ARefusedRequestIsToldByWhatWasRefused) {
+  struct Case {
+    std::string denied;
+    std::string failure;  // empty: every file goes
+  };
+  const Case cases[] = {
+      {"setstat,fsetstat", ""},
+      {"open", "'a.jpg' nem tölthető fel: a szerver nem engedi az írást"},
+      {"write", "'a.jpg' nem tölthető fel: a szerver nem engedi az írást"},
+      {"rename", "'a.jpg' nem került a helyére: a szerver nem engedte átnevezni"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.denied);
+    size_t number = static_cast<size_t>(&c - cases);
+    SftpServerOptions refusing{.denied_requests = c.denied};
+    std::string refusal = SftpServer::refusal(refusing);
+    if (!refusal.empty()) GTEST_SKIP() << "sshd cannot run here: " << refusal;
+    server_ = std::make_unique<SftpServer>(dir_.file("server" + std::to_string(number)), refusing);
+    server_->trust_host_key();
+    // Several writes for the first picture, each refused or answered in its turn.
+    std::vector<NamedCover> covers = {cover("a.jpg", "a.jpg", picture_bytes(600'000, 1)),
+                                      cover("b.jpg", "b.jpg", "b")};
+    UploadOutcome outcome = upload(covers);
+    if (c.failure.empty()) {
+      EXPECT_TRUE(outcome.complete()) << testing::PrintToString(outcome.failures);
+      for (const NamedCover& sent : covers) {
+        EXPECT_TRUE(read_file(server_->covers() + "/" + sent.name) == read_file(sent.source));
+      }
+      EXPECT_EQ(plan(covers).already_there.size(), 2u);
+      continue;
+    }
+    ASSERT_EQ(outcome.failures.size(), 1u) << testing::PrintToString(outcome.failures);
+    EXPECT_TRUE(outcome.failures[0].starts_with(c.failure)) << outcome.failures[0];
+    EXPECT_EQ(outcome.left_out, 1u);
+    EXPECT_TRUE(names_in(server_->covers()).empty())
+        << testing::PrintToString(names_in(server_->covers()));
+  }
+}
+
+// A file of the cover's name that someone else put there while the picture was on its way stays
+// theirs: the picture's temporary file goes, and the next picture is sent.
+TEST_F(SftpUploadTest, ANameTakenMeanwhileStaysTheOthers) {
+  start();
+  if (IsSkipped()) return;
+  server_->trust_host_key();
+  std::vector<NamedCover> covers = {cover("a.jpg", "a.jpg", picture_bytes(600'000, 1)),
+                                    cover("b.jpg", "b.jpg", "b")};
+  std::filesystem::create_directories(server_->covers());
+  UploadOutcome outcome = upload(covers, false, [&](const UploadStep& step) {
+    if (step.name == "a.jpg" && step.sent == 0) write_file(server_->covers() + "/a.jpg", "másé");
+  });
+  ASSERT_EQ(outcome.failures.size(), 1u) << testing::PrintToString(outcome.failures);
+  EXPECT_TRUE(outcome.failures[0].starts_with(
+      "'a.jpg': a feltöltés közben valaki más feltöltött egy ilyen nevű fájlt"))
+      << outcome.failures[0];
+  EXPECT_EQ(outcome.uploaded, std::vector<std::string>{"b.jpg"});
+  EXPECT_EQ(read_file(server_->covers() + "/a.jpg"), "másé");
+  EXPECT_EQ(names_in(server_->covers()), (std::set<std::string>{"a.jpg", "b.jpg"}));
+}
+
 // The server's covers folder is a small file system of its own: the second picture fills it.
 TEST_F(SftpUploadTest, AFullDiskIsToldAndNoPartOfAPictureTakesItsName) {
   start({.covers_disk = 256 * 1024});
