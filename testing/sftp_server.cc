@@ -10,6 +10,7 @@
 #include "testing/run_program.h"
 #include "testing/temp_dir.h"
 #include "testing/test_account.h"
+#include "testing/test_paths.h"
 
 namespace {
 
@@ -25,6 +26,15 @@ std::string public_key(const std::string& path) {
   std::string text = read_file(path + ".pub");
   size_t second_space = text.find(' ', text.find(' ') + 1);
   return text.substr(0, second_space);
+}
+
+// The SFTP server sshd starts for a session.
+std::string subsystem(const SftpServerOptions& options) {
+  if (!options.spoiled_answer.empty()) return sftp_spoiler_path() + " " + options.spoiled_answer;
+  std::string command = "internal-sftp";
+  if (options.read_only) command += " -R";
+  if (!options.denied_requests.empty()) command += " -P " + options.denied_requests;
+  return command;
 }
 
 }  // namespace
@@ -78,8 +88,7 @@ SftpServer::SftpServer(const std::string& folder, const SftpServerOptions& optio
                "PubkeyAuthentication " + (options.no_login_methods ? "no" : "yes") + "\n" +
                "PasswordAuthentication " + (options.no_login_methods ? "no" : "yes") + "\n" +
                "KbdInteractiveAuthentication no\n"
-               "Subsystem sftp internal-sftp" + (options.read_only ? " -R" : "") +
-               (options.denied_requests.empty() ? "" : " -P " + options.denied_requests) + "\n"
+               "Subsystem sftp " + subsystem(options) + "\n"
                "LogLevel VERBOSE\n" +
                (options.only_sha1_rsa_host_key ? "HostKeyAlgorithms ssh-rsa\n" : ""));
     launch.argv = {kSshd, "-D", "-e", "-f", folder_ + "/sshd_config"};

@@ -17,6 +17,9 @@ struct SftpServerOptions {
   // The SFTP requests the server refuses as not permitted, as sftp-server's -P names them
   // ("setstat,fsetstat").
   std::string denied_requests{};
+  // An answer the server spoils, as testing/sftp_spoiler_main.cc names them; the server is then
+  // OpenSSH's sftp-server behind that program.
+  std::string spoiled_answer{};
   size_t covers_disk = 0;      // bytes of a small file system lying over the covers folder
   // A server too old for anything better than ssh-rsa signed with SHA-1 (OpenSSH 10 can no longer
   // make the older ssh-dss at all).

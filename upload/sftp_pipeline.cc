@@ -144,6 +144,8 @@ SftpPipeline::Answer SftpPipeline::next() {
   reader.u32();  // the request's id: the answers come in the order of the requests
   if (type == SSH_FXP_STATUS) {
     answer.status = reader.u32();
+    // A status cut short before its code is no answer: the zeros read past its end are no success.
+    if (reader.broken()) return answer;
     answer.text = std::string(reader.string());
     answer.kind = Answer::kStatus;
     // A server of version 3 may leave out the message of a success.

@@ -300,6 +300,38 @@ TEST_F(SftpUploadTest, ANameTakenMeanwhileStaysTheOthers) {
   EXPECT_EQ(names_in(server_->covers()), (std::set<std::string>{"a.jpg", "b.jpg"}));
 }
 
+// A server whose answer breaks the rules, in the middle of a file: the connection is given up as
+// lost at once, and no part of the picture takes its name.
+TEST_F(SftpUploadTest, AnAnswerThatBreaksTheRulesEndsTheConnection) {
+#if LIBSSH_VERSION_INT >= SSH_VERSION_INT(0, 11, 0)
+  GTEST_SKIP() << "libssh 0.11 reads these answers itself, and words their failures its own way";
+#endif
+  for (const char* spoiled : {"status-without-code", "huge-answer", "handle-cut-short"}) {
+    SCOPED_TRACE(spoiled);
+    SftpServerOptions broken{.spoiled_answer = spoiled};
+    std::string refusal = SftpServer::refusal(broken);
+    if (!refusal.empty()) GTEST_SKIP() << "sshd cannot run here: " << refusal;
+    server_ = std::make_unique<SftpServer>(dir_.file(std::string("server-") + spoiled), broken);
+    server_->trust_host_key();
+    std::vector<NamedCover> covers = {cover("a.jpg", "a.jpg", picture_bytes(600'000, 1)),
+                                      cover("b.jpg", "b.jpg", "b")};
+    CoverUpload upload(parse_site_address(server_->address()), covers);
+    ConnectOptions o = options();
+    o.connections = 1;
+    o.stall_seconds = 30;
+    upload.prepare(o);
+    auto start = std::chrono::steady_clock::now();
+    UploadOutcome outcome = upload.run(false, {});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ASSERT_EQ(outcome.failures.size(), 1u) << testing::PrintToString(outcome.failures);
+    EXPECT_TRUE(outcome.failures[0].starts_with(
+        "Megszakadt a kapcsolat a szerverrel 'a.jpg' feltöltése közben"))
+        << outcome.failures[0];
+    EXPECT_EQ(outcome.left_out, 1u);
+    EXPECT_EQ(names_in(server_->covers()).count("a.jpg"), 0u);
+  }
+}
+
 // The server's covers folder is a small file system of its own: the second picture fills it.
 TEST_F(SftpUploadTest, AFullDiskIsToldAndNoPartOfAPictureTakesItsName) {
   start({.covers_disk = 256 * 1024});
