@@ -1,6 +1,7 @@
 // Several covers at once, each over a connection of its own, against OpenSSH's and vsftpd's own
 // servers on 127.0.0.1, some behind a proxy of the test's (testing/tcp_proxy.h) that cuts one
-// connection, takes no second one, or sends the second to another server.
+// connection, takes no second one, or sends the second to another server or to one that never
+// answers.
 #include <unistd.h>
 
 #include <chrono>
