@@ -16,6 +16,8 @@ namespace {
 
 const char kSshd[] = "/usr/sbin/sshd";
 const char kKeygen[] = "/usr/bin/ssh-keygen";
+// What the spoiled answers come from (openssh-server depends on openssh-sftp-server).
+const char kSftpServer[] = "/usr/lib/openssh/sftp-server";
 
 void make_key(const std::string& path, const std::string& type = "ed25519") {
   run_helper({kKeygen, "-q", "-t", type, "-N", "", "-C", "pelkor-teszt", "-f", path});
@@ -30,7 +32,9 @@ std::string public_key(const std::string& path) {
 
 // The SFTP server sshd starts for a session.
 std::string subsystem(const SftpServerOptions& options) {
-  if (!options.spoiled_answer.empty()) return sftp_spoiler_path() + " " + options.spoiled_answer;
+  if (!options.spoiled_answer.empty()) {
+    return sftp_spoiler_path() + " " + options.spoiled_answer + " " + kSftpServer;
+  }
   std::string command = "internal-sftp";
   if (options.read_only) command += " -R";
   if (!options.denied_requests.empty()) command += " -P " + options.denied_requests;
@@ -43,6 +47,9 @@ std::string SftpServer::refusal(const SftpServerOptions& options) {
   if (find_program({kSshd}).empty() || find_program({kKeygen}).empty()) {
     return "OpenSSH's sshd or ssh-keygen is missing (scripts/packages.sh lists openssh-server and "
            "openssh-client)";
+  }
+  if (!options.spoiled_answer.empty() && find_program({kSftpServer}).empty()) {
+    return "OpenSSH's sftp-server is missing (openssh-sftp-server)";
   }
   if (options.password_user || options.covers_disk > 0) {
     std::string refusal = mount_namespace_refusal();

@@ -1,6 +1,6 @@
-// A broken SFTP server for the upload tests: OpenSSH's sftp-server behind it, and one answer
-// spoiled as the first argument says. sshd starts it as the SFTP subsystem, the client's packets
-// on standard input and the answers on standard output.
+// A broken SFTP server for the upload tests: OpenSSH's sftp-server (the second argument) behind
+// it, and one answer spoiled as the first argument says. sshd starts it as the SFTP subsystem, the
+// client's packets on standard input and the answers on standard output.
 //   status-without-code  the first WRITE never reaches the server; its answer is a STATUS cut
 //                        short after the request's id, without the status code
 //   huge-answer          the first WRITE never reaches the server; its answer claims 2 GiB and
@@ -92,7 +92,7 @@ struct Spoiler {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) return 2;
+  if (argc != 3) return 2;
   int to_server[2], from_server[2];
   if (::pipe(to_server) != 0 || ::pipe(from_server) != 0) return 1;
   pid_t child = ::fork();
@@ -102,9 +102,8 @@ int main(int argc, char** argv) {
     ::dup2(from_server[1], 1);
     ::close(to_server[1]);
     ::close(from_server[0]);
-    char program[] = "/usr/lib/openssh/sftp-server";
-    char* args[] = {program, nullptr};
-    ::execv(program, args);
+    char* args[] = {argv[2], nullptr};
+    ::execv(argv[2], args);
     ::_exit(127);
   }
   ::close(to_server[0]);
