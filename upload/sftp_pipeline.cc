@@ -54,8 +54,36 @@ class Reader {
   bool broken_ = false;
 };
 
-// The largest answer a request of ours can have: attributes with their extensions, a message.
-constexpr uint32_t kLargestAnswer = 256 * 1024;
+// The largest answer taken. OpenSSH's server sends at most 256 KiB (100 entries of a folder at a
+// time); another may send more of a listing at once, as libssh would take it. The bound is only
+// against a length that would claim the memory.
+constexpr uint32_t kLargestAnswer = 16 << 20;
+
+// Version 3's attributes, as far as a file's kind, size and time go; the rest is read past, so
+// that the next entry of a listing follows.
+RemoteEntry attributes(Reader& reader) {
+  RemoteEntry entry;
+  uint32_t flags = reader.u32();
+  if (flags & SSH_FILEXFER_ATTR_SIZE) entry.size = reader.u64();
+  if (flags & SSH_FILEXFER_ATTR_UIDGID) {
+    reader.u32();
+    reader.u32();
+  }
+  uint32_t permissions = 0;
+  if (flags & SSH_FILEXFER_ATTR_PERMISSIONS) permissions = reader.u32();
+  if (flags & SSH_FILEXFER_ATTR_ACMODTIME) {
+    reader.u32();
+    entry.modified = reader.u32();
+  }
+  if (flags & SSH_FILEXFER_ATTR_EXTENDED) {
+    for (uint32_t count = reader.u32(); count > 0 && !reader.broken(); --count) {
+      reader.string();
+      reader.string();
+    }
+  }
+  entry.regular = (permissions & S_IFMT) == S_IFREG;
+  return entry;
+}
 
 }  // namespace
 
@@ -120,6 +148,18 @@ bool SftpPipeline::stat(std::string_view path) {
   return send(SSH_FXP_STAT, body);
 }
 
+bool SftpPipeline::open_folder(std::string_view path) {
+  std::string body;
+  put_string(body, path);
+  return send(SSH_FXP_OPENDIR, body);
+}
+
+bool SftpPipeline::read_folder(std::string_view handle) {
+  std::string body;
+  put_string(body, handle);
+  return send(SSH_FXP_READDIR, body);
+}
+
 bool SftpPipeline::read_exactly(char* into, size_t size) {
   for (size_t got = 0; got < size;) {
     int n = ssh_channel_read(sftp_->channel, into + got, static_cast<uint32_t>(size - got), 0);
@@ -156,20 +196,24 @@ SftpPipeline::Answer SftpPipeline::next() {
     answer.kind = reader.broken() ? Answer::kLost : Answer::kHandle;
     return answer;
   }
-  if (type != SSH_FXP_ATTRS) return answer;
-  uint32_t flags = reader.u32();
-  if (flags & SSH_FILEXFER_ATTR_SIZE) answer.size = reader.u64();
-  if (flags & SSH_FILEXFER_ATTR_UIDGID) {
-    reader.u32();
-    reader.u32();
+  if (type == SSH_FXP_ATTRS) {
+    answer.entry = attributes(reader);
+    answer.kind = reader.broken() ? Answer::kLost : Answer::kAttributes;
+    return answer;
   }
-  uint32_t permissions = 0;
-  if (flags & SSH_FILEXFER_ATTR_PERMISSIONS) permissions = reader.u32();
-  if (flags & SSH_FILEXFER_ATTR_ACMODTIME) {
-    reader.u32();
-    answer.modified = reader.u32();
+  if (type != SSH_FXP_NAME) return answer;
+  // Each entry takes at least 9 bytes (two empty names and no attributes): a count beyond what
+  // the packet can hold is a broken answer, not a reason to reserve memory.
+  uint32_t count = reader.u32();
+  if (count > length / 9) return answer;
+  answer.names.reserve(count);
+  for (uint32_t i = 0; i < count && !reader.broken(); ++i) {
+    std::string name(reader.string());
+    reader.string();  // the long name, as ls -l would show it
+    RemoteEntry entry = attributes(reader);
+    entry.name = std::move(name);
+    answer.names.push_back(std::move(entry));
   }
-  answer.regular = (permissions & S_IFMT) == S_IFREG;
-  answer.kind = reader.broken() ? Answer::kLost : Answer::kAttributes;
+  answer.kind = reader.broken() ? Answer::kLost : Answer::kNames;
   return answer;
 }
