@@ -20,6 +20,13 @@ void put_string(std::string& out, std::string_view text) {
   out.append(text);
 }
 
+// The body of a request that names only a path or a handle.
+std::string string_body(std::string_view text) {
+  std::string body;
+  put_string(body, text);
+  return body;
+}
+
 // Reads the parts of a packet; any read past its end marks it broken.
 class Reader {
  public:
@@ -121,9 +128,7 @@ bool SftpPipeline::write(std::string_view handle, uint64_t offset, std::string_v
 }
 
 bool SftpPipeline::close(std::string_view handle) {
-  std::string body;
-  put_string(body, handle);
-  return send(SSH_FXP_CLOSE, body);
+  return send(SSH_FXP_CLOSE, string_body(handle));
 }
 
 bool SftpPipeline::set_times(std::string_view path, int64_t modified) {
@@ -143,21 +148,15 @@ bool SftpPipeline::rename(std::string_view from, std::string_view to) {
 }
 
 bool SftpPipeline::stat(std::string_view path) {
-  std::string body;
-  put_string(body, path);
-  return send(SSH_FXP_STAT, body);
+  return send(SSH_FXP_STAT, string_body(path));
 }
 
 bool SftpPipeline::open_folder(std::string_view path) {
-  std::string body;
-  put_string(body, path);
-  return send(SSH_FXP_OPENDIR, body);
+  return send(SSH_FXP_OPENDIR, string_body(path));
 }
 
 bool SftpPipeline::read_folder(std::string_view handle) {
-  std::string body;
-  put_string(body, handle);
-  return send(SSH_FXP_READDIR, body);
+  return send(SSH_FXP_READDIR, string_body(handle));
 }
 
 bool SftpPipeline::read_exactly(char* into, size_t size) {

@@ -82,8 +82,9 @@ class SftpSite : public RemoteSite {
 
   // Several parts of the listing asked at once: a folder of thousands of covers comes in one
   // round trip or two, where one READDIR after the other costs one for each hundred entries
-  // (OpenSSH's part). The server answers a folder's requests in order; past the end it answers
-  // each with EOF.
+  // (OpenSSH's part). The server handles a folder's requests in the order they came, and answers
+  // EOF to those past the end; the answers may come in another order (the drafts allow it), so a
+  // part that comes after an EOF still counts.
   std::optional<std::vector<RemoteEntry>> list(const std::string& folder) override {
     SftpPipeline pipe(sftp_, watch_);
     if (!pipe.open_folder(sftp_path(folder))) throw lost();
@@ -112,24 +113,21 @@ class SftpSite : public RemoteSite {
       SftpPipeline::Answer answer = pipe.next();
       --asked;
       if (answer.kind == SftpPipeline::Answer::kLost) throw failure_of(answer, RemoteProblem::kOther);
-      if (ended) continue;
       if (answer.kind != SftpPipeline::Answer::kNames) {
         ended = true;
-        if (answer.kind != SftpPipeline::Answer::kStatus || answer.status != SSH_FX_EOF) {
-          failure = failure_of(answer, RemoteProblem::kOther);
-        }
+        bool eof = answer.kind == SftpPipeline::Answer::kStatus && answer.status == SSH_FX_EOF;
+        if (!eof && !failure) failure = failure_of(answer, RemoteProblem::kOther);
         continue;
       }
       // A part without entries counts too: a server that sends empty parts without end is cut.
-      too_large = ++parts > kMaxListingEntries;
+      too_large = too_large || ++parts > kMaxListingEntries;
       for (RemoteEntry& entry : answer.names) {
         if (too_large || entry.name == "." || entry.name == "..") continue;
         name_bytes += entry.name.size();
         too_large = entries.size() >= kMaxListingEntries || name_bytes > kMaxListingBytes;
         if (!too_large) entries.push_back(std::move(entry));
       }
-      ended = too_large;
-      if (!ended) ask();
+      if (!ended && !too_large) ask();
     }
     if (pipe.close(handle)) pipe.next();
     if (too_large) throw Failure(listing_too_large_text(address_, folder));
