@@ -443,6 +443,24 @@ TEST_F(SftpUploadTest, AListingThatStallsEndsWithinTheLimit) {
   server_->kill_sessions();
 }
 
+// A session ends with SSH's disconnect message, which the server reads as a goodbye; a socket
+// closed with the server's last messages unread would reach it as a reset connection instead.
+TEST_F(SftpUploadTest, ASessionEndsWithAGoodbye) {
+  start();
+  if (IsSkipped()) return;
+  server_->trust_host_key();
+  std::vector<NamedCover> covers = {cover("a.jpg", "a.jpg", "a")};
+  EXPECT_TRUE(upload(covers).complete());
+  EXPECT_EQ(upload(covers).already_there, 1u);
+  std::string log = server_->log();
+  size_t goodbyes = 0;
+  for (size_t at = 0; (at = log.find("Received disconnect from", at)) != std::string::npos; ++at) {
+    ++goodbyes;
+  }
+  EXPECT_EQ(goodbyes, 2u) << log;
+  EXPECT_EQ(log.find("reset by peer"), std::string::npos) << log;
+}
+
 // A picture replaced by another of the same size keeps the time it was made with (a camera, an
 // archive): older than the server's file, it is still found changed, and replaced on request.
 TEST_F(SftpUploadTest, ASameSizePictureWithAnOlderTimeIsFoundChanged) {

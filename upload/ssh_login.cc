@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,9 +31,11 @@ constexpr int kLoginLookMs = 5;
 // line a librarian uses. A server gone silent holds the end of a run no longer.
 constexpr int kGoodbyeMs = 500;
 
-// After the disconnect message, the server closes its side; closing ours first, with its last
-// messages (the channel's close) still unread, would answer them with a reset, and the server
-// would log a broken connection instead of the goodbye. Reads what comes until then.
+// After the disconnect message, the server closes its side. Closing ours first, with the server's
+// last messages (the channel's close) unread or still coming, answers them with a reset, and a
+// link that drops what it holds at a reset (bench/latency_proxy.cc does) loses the disconnect
+// message: the server logs a broken connection instead of the goodbye. Reads what comes until
+// the server has closed.
 void await_close(int fd, int most_ms) {
   ::shutdown(fd, SHUT_WR);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(most_ms);
@@ -179,22 +181,20 @@ SshLogin::~SshLogin() {
 // Politely, but only on a connection still whole: one that was cut or cancelled ends at once.
 void SshLogin::end_session() {
   bool whole = watch_.ended() == StallWatch::Ended::kNot;
+  int most_ms = std::min(kGoodbyeMs, watch_.limit_seconds() * 1000);
   {
     StallWatch::Call call(watch_);
     // libssh sends a message only once its poll has seen the socket writable since the last
     // one, and closes the socket right after queueing the disconnect: what is queued (the
     // channel's close) goes first, and the socket, writable after it, takes the disconnect.
-    if (whole && ssh_is_connected(session_) &&
-        ssh_blocking_flush(session_, watch_.limit_seconds() * 1000) == SSH_OK) {
+    if (whole && ssh_is_connected(session_) && ssh_blocking_flush(session_, most_ms) == SSH_OK) {
       ssh_set_fd_towrite(session_);
     }
     ssh_disconnect(session_);
     ssh_free(session_);
   }
   if (goodbye_fd_ < 0) return;
-  if (whole && watch_.ended() == StallWatch::Ended::kNot) {
-    await_close(goodbye_fd_, std::min(kGoodbyeMs, watch_.limit_seconds() * 1000));
-  }
+  if (whole && watch_.ended() == StallWatch::Ended::kNot) await_close(goodbye_fd_, most_ms);
   ::close(goodbye_fd_);
 }
 
