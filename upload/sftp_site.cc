@@ -289,10 +289,11 @@ class SftpSite : public RemoteSite {
     return true;
   }
 
-  // SFTP's rename never replaces on OpenSSH, and libssh does not speak its posix-rename: the old
-  // file steps aside under a temporary name first, and goes once the new one has its name. Should
-  // the connection drop in between, the next upload finds the name free and the old file among
-  // the leftovers.
+  // SFTP's rename never replaces on OpenSSH, and libssh 0.10 does not speak its posix-rename: the
+  // old file steps aside under a temporary name first, and goes once the new one has its name.
+  // Should the connection drop in between, the next upload finds the name free and the old file
+  // among the leftovers. libssh 0.11 sends posix-rename where the server offers it: there the
+  // first rename replaces.
   void rename_over(const std::string& from, const std::string& to) override {
     StallWatch::Call call(watch_);
     if (sftp_rename(sftp_, sftp_path(from).c_str(), sftp_path(to).c_str()) == 0) return;
