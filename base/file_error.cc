@@ -3,6 +3,10 @@
 #include <cerrno>
 #include <cstring>
 
+std::string file_read_error_cause(int error) {
+  return error == ENOENT ? "a fájl nem létezik." : file_error_cause(error);
+}
+
 std::string file_error_cause(int error) {
   switch (error) {
     case ENOENT: return "a fájl útvonalán szereplő mappa nem létezik.";

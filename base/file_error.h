@@ -8,4 +8,8 @@
 // without a Hungarian text keep the system's words behind "rendszerhiba: ".
 std::string file_error_cause(int error);
 
+// The same for a file opened to be read, where a missing name is the file itself, not a folder
+// on its way as when a file is made.
+std::string file_read_error_cause(int error);
+
 #endif  // PELKOR_BASE_FILE_ERROR_H_

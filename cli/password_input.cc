@@ -45,7 +45,7 @@ std::string read_password_file(const std::string& path) {
     if (error == ELOOP) {
       throw Failure("A jelszófájl nem lehet szimbolikus link: " + path);
     }
-    throw Failure("A jelszófájl nem olvasható: " + path + "\n" + file_error_cause(error));
+    throw Failure("A jelszófájl nem olvasható: " + path + "\n" + file_read_error_cause(error));
   }
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

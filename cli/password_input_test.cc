@@ -86,7 +86,7 @@ TEST(PasswordFileTest, OnlyAPlainFileOfTheUserThatNoOneElseMayReadOrWriteIsTaken
        "failure: A jelszófájl nem közönséges fájl: " + pipe},
       {"missing", dir.file("nincs"),
        "failure: A jelszófájl nem olvasható: " + dir.file("nincs") +
-           "\na fájl útvonalán szereplő mappa nem létezik."},
+           "\na fájl nem létezik."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -56,7 +56,7 @@ void visit_named_covers(const Extraction& extraction, const std::string& image_f
     if (::stat(source.c_str(), &st) != 0) {
       int error = errno;
       refusal("'" + entry + "': a kép nem olvasható: " +
-              (error == ENOENT ? "a fájl nem létezik." : file_error_cause(error)));
+              file_read_error_cause(error));
       continue;
     }
     if (!S_ISREG(st.st_mode)) {

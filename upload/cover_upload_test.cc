@@ -169,8 +169,8 @@ TEST_F(CoverUploadTest, AnUnreadablePictureIsLeftOutAndTheRestGoes) {
   UploadOutcome outcome = upload(covers);
   EXPECT_EQ(outcome.uploaded, std::vector<std::string>{"b.jpg"});
   ASSERT_EQ(outcome.failures.size(), 1u);
-  EXPECT_TRUE(outcome.failures[0].starts_with("'a.jpg' kimaradt: A kép nem olvasható: "))
-      << outcome.failures[0];
+  EXPECT_EQ(outcome.failures[0],
+            "'a.jpg' kimaradt: A kép nem olvasható: " + covers[0].source + "\na fájl nem létezik.");
   EXPECT_EQ(outcome.left_out, 0u);
 }
 

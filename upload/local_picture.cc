@@ -11,7 +11,7 @@
 namespace {
 
 [[noreturn]] void fail(const std::string& path, int error) {
-  throw LocalPictureFailure("A kép nem olvasható: " + path + "\n" + file_error_cause(error));
+  throw LocalPictureFailure("A kép nem olvasható: " + path + "\n" + file_read_error_cause(error));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "window/upload_dialog.h"
 
 #include <gtest/gtest.h>
+#include <tcl.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -11,6 +13,7 @@
 
 #include "testing/cli_test_support.h"
 #include "testing/sftp_server.h"
+#include "testing/tcp_proxy.h"
 #include "testing/test_account.h"
 #include "testing/upload_catalogue.h"
 #include "testing/upload_test_support.h"
@@ -171,31 +174,68 @@ TEST_F(UploadDialogTest, UploadsRemembersTheAddressAndKeepsThePasswordNowhere) {
   EXPECT_EQ(interp.get_var(UploadDialog::kAddressVar), server_->address(user_));
 }
 
-// "Mégse" while the pictures go cuts the transfer at once, also of a picture half-way: the ones
-// sent before stay, and no part of a picture takes its name.
+// The link stops carrying anything once the first cover is in place, and "Mégse" is pressed at
+// that moment: what is on its way is cut at once, not after the stall limit; the covers put in
+// place before stay, no part of a picture takes its name, and the summary counts what is on the
+// server. How many are in place by then depends on the connections' race, not on the dialog.
+struct StallAndCancel {
+  TcpProxy* proxy;
+  bool pressed = false;
+};
+
+int stall_link_and_cancel(ClientData data, Tcl_Interp* interp, int, Tcl_Obj* const[]) {
+  auto* once = static_cast<StallAndCancel*>(data);
+  if (once->pressed) return TCL_OK;
+  once->pressed = true;
+  once->proxy->set_mode(TcpProxy::Mode::kStall);
+  Tcl_Obj* cancel = Tcl_NewStringObj("upload_cancel", -1);
+  Tcl_IncrRefCount(cancel);
+  int result = Tcl_EvalObjv(interp, 1, &cancel, 0);
+  Tcl_DecrRefCount(cancel);
+  return result;
+}
+
 TEST_F(UploadDialogTest, CancelCutsTheTransferAtOnce) {
   if (IsSkipped()) return;
-  server_->trust_host_key();
-  fill(server_->address(user_), password());
-  // The first sign of the second file on its way presses "Mégse", as the user would.
+  // Large enough that the two left cannot both arrive between the first one's arrival and the
+  // moment the dialog shows it.
+  dir.touch("borítók/Abigél.png", picture_bytes(8'000'000, 2));
+  dir.touch("borítók/Tüskevár.jpg", picture_bytes(9'000'000, 3));
+  TcpProxy proxy(server_->port());
+  server_->trust_host_key("", proxy.port());
+  std::string address = server_->address(user_);
+  std::string port = ":" + std::to_string(server_->port());
+  fill(address.replace(address.find(port), port.size(), ":" + std::to_string(proxy.port())),
+       password());
+  StallAndCancel once{&proxy};
+  Tcl_CreateObjCommand(interp.raw(), "stall_link_and_cancel", stall_link_and_cancel, &once,
+                       nullptr);
   tk({"trace", "add", "variable", UploadDialog::kStatusVar, "write",
-      "apply {{args} {if {[string match {\\[2/3\\]*} $::upload_status]} {upload_cancel}}}"});
+      "apply {{args} {if {[string match {*Kész: 1/3*} $::upload_status]} "
+      "{stall_link_and_cancel}}}"});
+  auto started = std::chrono::steady_clock::now();
   tk({UploadDialog::kStartButton, "invoke"});
+  double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  Tcl_DeleteCommand(interp.raw(), "stall_link_and_cancel");
+  ASSERT_TRUE(once.pressed);
+  // The stall limit is a minute; a cancel that waits for it is the fault.
+  EXPECT_LT(seconds, 20.0);
   std::set<std::string> whole;
   for (const std::string& name : names_in(server_->covers())) {
     if (!name.starts_with(".")) whole.insert(name);
   }
-  // The covers go several at once: another connection may put a second one in place before the
-  // cancel reaches it, but never all of them, and never a part of one under its name.
   ASSERT_GE(whole.size(), 1u);
   ASSERT_LE(whole.size(), 2u);
   for (const std::string& name : whole) {
     EXPECT_EQ(fs::file_size(server_->covers() + "/" + name) % 100'000, 0u) << name;
   }
-  ASSERT_EQ(desktop.boxes.size(), 1u);
+  ASSERT_EQ(desktop.boxes.size(), 1u) << testing::PrintToString(desktop.boxes);
   EXPECT_EQ(desktop.boxes[0].title, "Feltöltés");
+  const std::string summary = "Feltöltve: " + std::to_string(whole.size()) + ",";
   const std::string left_out =
       "A feltöltés megszakítva: " + std::to_string(3 - whole.size()) + " kép maradt el";
+  EXPECT_NE(desktop.boxes[0].text.find(summary), std::string::npos) << desktop.boxes[0].text;
   EXPECT_NE(desktop.boxes[0].text.find(left_out), std::string::npos) << desktop.boxes[0].text;
   EXPECT_EQ(tk({UploadDialog::kStartButton, "instate", "disabled"}), "0");
 }
