@@ -20,6 +20,13 @@ void put_string(std::string& out, std::string_view text) {
   out.append(text);
 }
 
+// The body of a request that names only a path or a handle.
+std::string string_body(std::string_view text) {
+  std::string body;
+  put_string(body, text);
+  return body;
+}
+
 // Reads the parts of a packet; any read past its end marks it broken.
 class Reader {
  public:
@@ -54,8 +61,36 @@ class Reader {
   bool broken_ = false;
 };
 
-// The largest answer a request of ours can have: attributes with their extensions, a message.
-constexpr uint32_t kLargestAnswer = 256 * 1024;
+// The largest answer taken. OpenSSH's server sends at most 256 KiB (100 entries of a folder at a
+// time); another may send more of a listing at once, as libssh would take it. The bound is only
+// against a length that would claim the memory.
+constexpr uint32_t kLargestAnswer = 16 << 20;
+
+// Version 3's attributes, as far as a file's kind, size and time go; the rest is read past, so
+// that the next entry of a listing follows.
+RemoteEntry attributes(Reader& reader) {
+  RemoteEntry entry;
+  uint32_t flags = reader.u32();
+  if (flags & SSH_FILEXFER_ATTR_SIZE) entry.size = reader.u64();
+  if (flags & SSH_FILEXFER_ATTR_UIDGID) {
+    reader.u32();
+    reader.u32();
+  }
+  uint32_t permissions = 0;
+  if (flags & SSH_FILEXFER_ATTR_PERMISSIONS) permissions = reader.u32();
+  if (flags & SSH_FILEXFER_ATTR_ACMODTIME) {
+    reader.u32();
+    entry.modified = reader.u32();
+  }
+  if (flags & SSH_FILEXFER_ATTR_EXTENDED) {
+    for (uint32_t count = reader.u32(); count > 0 && !reader.broken(); --count) {
+      reader.string();
+      reader.string();
+    }
+  }
+  entry.regular = (permissions & S_IFMT) == S_IFREG;
+  return entry;
+}
 
 }  // namespace
 
@@ -93,9 +128,7 @@ bool SftpPipeline::write(std::string_view handle, uint64_t offset, std::string_v
 }
 
 bool SftpPipeline::close(std::string_view handle) {
-  std::string body;
-  put_string(body, handle);
-  return send(SSH_FXP_CLOSE, body);
+  return send(SSH_FXP_CLOSE, string_body(handle));
 }
 
 bool SftpPipeline::set_times(std::string_view path, int64_t modified) {
@@ -115,9 +148,15 @@ bool SftpPipeline::rename(std::string_view from, std::string_view to) {
 }
 
 bool SftpPipeline::stat(std::string_view path) {
-  std::string body;
-  put_string(body, path);
-  return send(SSH_FXP_STAT, body);
+  return send(SSH_FXP_STAT, string_body(path));
+}
+
+bool SftpPipeline::open_folder(std::string_view path) {
+  return send(SSH_FXP_OPENDIR, string_body(path));
+}
+
+bool SftpPipeline::read_folder(std::string_view handle) {
+  return send(SSH_FXP_READDIR, string_body(handle));
 }
 
 bool SftpPipeline::read_exactly(char* into, size_t size) {
@@ -158,20 +197,24 @@ SftpPipeline::Answer SftpPipeline::next() {
     answer.kind = reader.broken() ? Answer::kLost : Answer::kHandle;
     return answer;
   }
-  if (type != SSH_FXP_ATTRS) return answer;
-  uint32_t flags = reader.u32();
-  if (flags & SSH_FILEXFER_ATTR_SIZE) answer.size = reader.u64();
-  if (flags & SSH_FILEXFER_ATTR_UIDGID) {
-    reader.u32();
-    reader.u32();
+  if (type == SSH_FXP_ATTRS) {
+    answer.entry = attributes(reader);
+    answer.kind = reader.broken() ? Answer::kLost : Answer::kAttributes;
+    return answer;
   }
-  uint32_t permissions = 0;
-  if (flags & SSH_FILEXFER_ATTR_PERMISSIONS) permissions = reader.u32();
-  if (flags & SSH_FILEXFER_ATTR_ACMODTIME) {
-    reader.u32();
-    answer.modified = reader.u32();
+  if (type != SSH_FXP_NAME) return answer;
+  // Each entry takes at least 9 bytes (two empty names and no attributes): a count beyond what
+  // the packet can hold is a broken answer, not a reason to reserve memory.
+  uint32_t count = reader.u32();
+  if (count > length / 9) return answer;
+  answer.names.reserve(count);
+  for (uint32_t i = 0; i < count && !reader.broken(); ++i) {
+    std::string name(reader.string());
+    reader.string();  // the long name, as ls -l would show it
+    RemoteEntry entry = attributes(reader);
+    entry.name = std::move(name);
+    answer.names.push_back(std::move(entry));
   }
-  answer.regular = (permissions & S_IFMT) == S_IFREG;
-  answer.kind = reader.broken() ? Answer::kLost : Answer::kAttributes;
+  answer.kind = reader.broken() ? Answer::kLost : Answer::kNames;
   return answer;
 }

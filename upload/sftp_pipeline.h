@@ -4,16 +4,20 @@
 #include <libssh/sftp.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "upload/remote_site.h"
 
 class StallWatch;
 
 // SFTP requests sent one after the other without waiting, and their answers read afterwards in
-// the order they were sent: one round trip for a file's writes, its close and its time, where
-// libssh 0.10 waits for the answer to each. It speaks on the channel of a libssh SFTP session,
-// only while libssh itself has no request under way there. Every call is bounded by `watch`.
+// the order they were sent: one round trip for a file's writes, its close and its time, or for a
+// folder's listing, where libssh waits for the answer to each. It speaks on the channel of a
+// libssh SFTP session, only while libssh itself has no request under way there: libssh (0.10 and
+// 0.11) reads that channel only inside its own calls, one packet at a time, and never sees these
+// requests or their answers. Every call is bounded by `watch`.
 // A failure to send or read is a broken connection: false or an answer of kLost.
 class SftpPipeline {
  public:
@@ -25,14 +29,15 @@ class SftpPipeline {
   bool set_times(std::string_view path, int64_t modified);
   bool rename(std::string_view from, std::string_view to);
   bool stat(std::string_view path);
+  bool open_folder(std::string_view path);
+  bool read_folder(std::string_view handle);
 
   struct Answer {
-    enum Kind { kStatus, kHandle, kAttributes, kLost } kind = kLost;
+    enum Kind { kStatus, kHandle, kAttributes, kNames, kLost } kind = kLost;
     uint32_t status = 0;  // SSH_FX_*, for kStatus
     std::string text;     // the handle, or the server's message
-    bool regular = false;  // kAttributes
-    uint64_t size = 0;
-    std::optional<int64_t> modified;
+    RemoteEntry entry;    // kAttributes, without a name
+    std::vector<RemoteEntry> names;  // kNames: the next part of a folder's entries
 
     bool ok() const { return kind == kStatus && status == 0; }
   };

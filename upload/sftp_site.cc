@@ -30,6 +30,9 @@ constexpr size_t kOpenSshWrite = 256 * 1024 - 1024;
 // bytes told as sent are nearly those the server holds (5 MB/s a connection at 100 ms a round
 // trip, far above a home line's upload).
 constexpr uint64_t kMostUnanswered = 512 * 1024;
+// READDIRs of one listing on their way at once: OpenSSH's server answers each with 100 entries,
+// so a folder of 1,600 covers comes in one round trip.
+constexpr size_t kListingPartsInFlight = 16;
 
 // SFTP resolves a relative path against the login folder.
 std::string sftp_path(const std::string& path) {
@@ -77,39 +80,58 @@ class SftpSite : public RemoteSite {
     return attributes->type == SSH_FILEXFER_TYPE_DIRECTORY;
   }
 
+  // Several parts of the listing asked at once: a folder of thousands of covers comes in one
+  // round trip or two, where one READDIR after the other costs one for each hundred entries
+  // (OpenSSH's part). The server handles a folder's requests in the order they came, and answers
+  // EOF to those past the end; the answers may come in another order (the drafts allow it), so a
+  // part that comes after an EOF still counts.
   std::optional<std::vector<RemoteEntry>> list(const std::string& folder) override {
-    sftp_dir dir;
-    {
-      StallWatch::Call call(watch_);
-      dir = sftp_opendir(sftp_, sftp_path(folder).c_str());
+    SftpPipeline pipe(sftp_, watch_);
+    if (!pipe.open_folder(sftp_path(folder))) throw lost();
+    SftpPipeline::Answer opened = pipe.next();
+    if (opened.kind == SftpPipeline::Answer::kStatus &&
+        (opened.status == SSH_FX_NO_SUCH_FILE || opened.status == SSH_FX_NO_SUCH_PATH)) {
+      return std::nullopt;
     }
-    if (dir == nullptr) {
-      if (is_missing()) return std::nullopt;
-      fail();
-    }
+    if (opened.kind != SftpPipeline::Answer::kHandle) throw failure_of(opened, RemoteProblem::kOther);
+    const std::string handle = opened.text;
     std::vector<RemoteEntry> entries;
     size_t name_bytes = 0;
+    size_t parts = 0;
+    bool ended = false;
     bool too_large = false;
-    for (;;) {
-      StallWatch::Call call(watch_);
-      Attributes attributes{sftp_readdir(sftp_, dir)};
-      if (!attributes) break;
-      std::string name = attributes->name ? attributes->name : "";
-      if (name == "." || name == "..") continue;
-      name_bytes += name.size();
-      if (entries.size() >= kMaxListingEntries || name_bytes > kMaxListingBytes) {
-        too_large = true;
-        break;
+    std::optional<RemoteFailure> failure;
+    size_t asked = 0;
+    auto ask = [&] {
+      if (!pipe.read_folder(handle)) throw lost();
+      ++asked;
+    };
+    while (asked < kListingPartsInFlight) ask();
+    // Every request is answered before the folder is closed, whatever came, so that no answer is
+    // left on the channel for libssh to meet.
+    while (asked > 0) {
+      SftpPipeline::Answer answer = pipe.next();
+      --asked;
+      if (answer.kind == SftpPipeline::Answer::kLost) throw failure_of(answer, RemoteProblem::kOther);
+      if (answer.kind != SftpPipeline::Answer::kNames) {
+        ended = true;
+        bool eof = answer.kind == SftpPipeline::Answer::kStatus && answer.status == SSH_FX_EOF;
+        if (!eof && !failure) failure = failure_of(answer, RemoteProblem::kOther);
+        continue;
       }
-      entries.push_back(entry_of(name, *attributes));
+      // A part without entries counts too: a server that sends empty parts without end is cut.
+      too_large = too_large || ++parts > kMaxListingEntries;
+      for (RemoteEntry& entry : answer.names) {
+        if (too_large || entry.name == "." || entry.name == "..") continue;
+        name_bytes += entry.name.size();
+        too_large = entries.size() >= kMaxListingEntries || name_bytes > kMaxListingBytes;
+        if (!too_large) entries.push_back(std::move(entry));
+      }
+      if (!ended && !too_large) ask();
     }
-    bool complete = sftp_dir_eof(dir);
-    {
-      StallWatch::Call call(watch_);
-      sftp_closedir(dir);
-    }
+    if (pipe.close(handle)) pipe.next();
     if (too_large) throw Failure(listing_too_large_text(address_, folder));
-    if (!complete) fail();
+    if (failure) throw *failure;
     return entries;
   }
 
@@ -165,20 +187,11 @@ class SftpSite : public RemoteSite {
     if (sftp_mkdir(sftp_, sftp_path(path).c_str(), 0755) != 0) fail();
   }
 
+  // The file opened, then its writes, its close and its time sent one after the other and their
+  // answers read after: two round trips, however large the file.
   void put(LocalPicture& picture, const std::string& path,
            const std::function<void(uint64_t)>& sent) override {
     known_.reset();
-#if LIBSSH_VERSION_INT < SSH_VERSION_INT(0, 11, 0)
-    put_pipelined(picture, path, sent);
-#else
-    put_waiting(picture, path, sent);
-#endif
-  }
-
-  // The file opened, then its writes, its close and its time sent one after the other and their
-  // answers read after: two round trips, however large the file.
-  void put_pipelined(LocalPicture& picture, const std::string& path,
-                     const std::function<void(uint64_t)>& sent) {
     SftpPipeline pipe(sftp_, watch_);
     std::string remote = sftp_path(path);
     if (!pipe.open_new(remote, 0644)) throw lost();
@@ -233,39 +246,6 @@ class SftpSite : public RemoteSite {
     stamped_ = {path, picture.modified(), stamped.ok()};
   }
 
-  void put_waiting(LocalPicture& picture, const std::string& path,
-                   const std::function<void(uint64_t)>& sent) {
-    sftp_file file;
-    {
-      StallWatch::Call call(watch_);
-      file = sftp_open(sftp_, sftp_path(path).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    }
-    if (file == nullptr) fail();
-    std::vector<char> buffer(write_size_);
-    uint64_t total = 0;
-    try {
-      for (size_t got; (got = picture.read(buffer.data(), buffer.size())) > 0;) {
-        for (size_t written = 0; written < got;) {
-          ssize_t n;
-          {
-            StallWatch::Call call(watch_);
-            n = sftp_write(file, buffer.data() + written, got - written);
-          }
-          // Where SFTP has no word for a full disk, the server answers a plain failure.
-          if (n <= 0) fail(RemoteProblem::kNoSpace);
-          written += static_cast<size_t>(n);
-        }
-        total += got;
-        sent(total);
-      }
-    } catch (...) {
-      close_quietly(file);
-      throw;
-    }
-    StallWatch::Call call(watch_);
-    if (sftp_close(file) != SSH_OK) fail(RemoteProblem::kNoSpace);
-  }
-
   bool set_modified(const std::string& path, int64_t modified) override {
     if (stamped_.path == path && stamped_.modified == modified) return stamped_.set;
     timeval times[2] = {{static_cast<time_t>(modified), 0}, {static_cast<time_t>(modified), 0}};
@@ -285,7 +265,6 @@ class SftpSite : public RemoteSite {
   // SFTP's rename refuses a name that is taken (OpenSSH links, then unlinks): only a refusal
   // asks what the name holds.
   bool rename_new(const std::string& from, const std::string& to) override {
-#if LIBSSH_VERSION_INT < SSH_VERSION_INT(0, 11, 0)
     // The rename and a look at the name in one round trip: the look tells a refusal for a taken
     // name from any other, and else answers the stat() of the name that follows.
     SftpPipeline pipe(sftp_, watch_);
@@ -301,26 +280,20 @@ class SftpSite : public RemoteSite {
     }
     std::optional<RemoteEntry> entry;
     if (there) {
-      entry = RemoteEntry{to.substr(to.rfind('/') + 1), looked.regular, looked.size,
-                          looked.modified};
+      entry = looked.entry;
+      entry->name = to.substr(to.rfind('/') + 1);
     } else if (looked.status != SSH_FX_NO_SUCH_FILE && looked.status != SSH_FX_NO_SUCH_PATH) {
       return true;
     }
     known_ = {to, entry};
     return true;
-#endif
-    StallWatch::Call call(watch_);
-    if (sftp_rename(sftp_, sftp_path(from).c_str(), sftp_path(to).c_str()) == 0) return true;
-    RemoteFailure failure = failure_now();
-    if (!connected() || failure.problem() == RemoteProblem::kCancelled) throw failure;
-    if (stat(to)) return false;
-    throw failure;
   }
 
-  // SFTP's rename never replaces on OpenSSH, and libssh does not speak its posix-rename: the old
-  // file steps aside under a temporary name first, and goes once the new one has its name. Should
-  // the connection drop in between, the next upload finds the name free and the old file among
-  // the leftovers.
+  // SFTP's rename never replaces on OpenSSH, and libssh 0.10 does not speak its posix-rename: the
+  // old file steps aside under a temporary name first, and goes once the new one has its name.
+  // Should the connection drop in between, the next upload finds the name free and the old file
+  // among the leftovers. libssh 0.11 sends posix-rename where the server offers it: there the
+  // first rename replaces.
   void rename_over(const std::string& from, const std::string& to) override {
     StallWatch::Call call(watch_);
     if (sftp_rename(sftp_, sftp_path(from).c_str(), sftp_path(to).c_str()) == 0) return;
@@ -371,7 +344,8 @@ class SftpSite : public RemoteSite {
 
   // The failure that a pipelined request's answer, or the lack of one, means.
   RemoteFailure failure_of(const SftpPipeline::Answer& answer, RemoteProblem on_failure) {
-    if (answer.kind == SftpPipeline::Answer::kLost) return lost();
+    // An answer of another kind than the request's is a broken server, as good as lost.
+    if (answer.kind != SftpPipeline::Answer::kStatus) return lost();
     if (answer.status == SSH_FX_NO_CONNECTION || answer.status == SSH_FX_CONNECTION_LOST) {
       return RemoteFailure(RemoteProblem::kConnectionLost, printable_server_text(answer.text));
     }

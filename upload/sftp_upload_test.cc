@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -473,6 +474,86 @@ TEST_F(SftpUploadTest, ACancelEndsAStalledTransferAtOnce) {
   EXPECT_EQ(outcome.left_out, 2u);
   EXPECT_TRUE(names_in(server_->covers()).count("a.jpg") == 0);
   server_->kill_sessions();
+}
+
+// A folder of thousands of covers comes in many parts (OpenSSH's server sends 100 entries at a
+// time), several asked at once: every entry arrives, with its kind, size and time.
+TEST_F(SftpUploadTest, AFolderOfThousandsOfCoversIsListedWhole) {
+  start();
+  if (IsSkipped()) return;
+  server_->trust_host_key();
+  std::filesystem::create_directories(server_->covers() + "/folyoirat.jpg");
+  write_file(server_->covers() + "/.konyv-1.jpg.a1b2c3.pelkor-part", "fél");
+  std::vector<NamedCover> covers = {cover("folyoirat.jpg", "folyoirat.jpg", "folyóirat")};
+  for (int i = 0; i < 3'000; ++i) {
+    std::string name = "konyv-" + std::to_string(i) + ".jpg";
+    std::string content = "borító " + std::to_string(i);
+    NamedCover there = cover(name, name, content);
+    set_picture_time(there, 1'600'000'000 + i);
+    std::string copy = server_->covers() + "/" + name;
+    write_file(copy, content);
+    utimbuf times{static_cast<time_t>(there.modified), static_cast<time_t>(there.modified)};
+    ::utime(copy.c_str(), &times);
+    covers.push_back(there);
+  }
+  covers.push_back(cover("uj.jpg", "uj.jpg", "új"));
+  UploadPlan listed = plan(covers);
+  EXPECT_EQ(listed.already_there.size(), 3'000u);
+  EXPECT_TRUE(listed.same_size.empty());
+  EXPECT_EQ(listed.compared_by_content, 0u);
+  ASSERT_EQ(listed.missing.size(), 1u);
+  EXPECT_EQ(listed.missing[0].name, "uj.jpg");
+  ASSERT_EQ(listed.blocked.size(), 1u);
+  EXPECT_EQ(listed.blocked[0].name, "folyoirat.jpg");
+  EXPECT_EQ(listed.leftovers, std::vector<std::string>{".konyv-1.jpg.a1b2c3.pelkor-part"});
+}
+
+// A link that goes silent while the parts of a listing are on their way ends the listing at the
+// stall limit with the lost connection's text.
+TEST_F(SftpUploadTest, AListingThatStallsEndsWithinTheLimit) {
+  start();
+  if (IsSkipped()) return;
+  std::filesystem::create_directories(server_->covers());
+  for (int i = 0; i < 3'000; ++i) {
+    write_file(server_->covers() + "/konyv-" + std::to_string(i) + ".jpg", "borító");
+  }
+  TcpProxy proxy(server_->port());
+  // The answer that opens the folder still comes within the limit; a part of the listing, some
+  // ten kilobytes, would take minutes.
+  proxy.set_drip_interval_ms(10);
+  SiteAddress address = parse_site_address(address_through(proxy));
+  ConnectOptions o = options();
+  o.stall_seconds = 2;
+  Clock::time_point start;
+  std::string failure;
+  {
+    SiteConnection connection = connect_to_site(address, o);
+    proxy.set_mode(TcpProxy::Mode::kDrip);
+    start = Clock::now();
+    failure = failure_of([&] { connection.site->list(address.covers_folder()); });
+  }
+  // The margin over the 2 s limit is for a loaded machine and the sanitizers.
+  EXPECT_LT(seconds_since(start), 7.0);
+  EXPECT_EQ(failure, "2 másodpercig nem jött semmi a szervertől");
+  server_->kill_sessions();
+}
+
+// A session ends with SSH's disconnect message, which the server reads as a goodbye; a socket
+// closed with the server's last messages unread would reach it as a reset connection instead.
+TEST_F(SftpUploadTest, ASessionEndsWithAGoodbye) {
+  start();
+  if (IsSkipped()) return;
+  server_->trust_host_key();
+  std::vector<NamedCover> covers = {cover("a.jpg", "a.jpg", "a")};
+  EXPECT_TRUE(upload(covers).complete());
+  EXPECT_EQ(upload(covers).already_there, 1u);
+  std::string log = server_->log();
+  size_t goodbyes = 0;
+  for (size_t at = 0; (at = log.find("Received disconnect from", at)) != std::string::npos; ++at) {
+    ++goodbyes;
+  }
+  EXPECT_EQ(goodbyes, 2u) << log;
+  EXPECT_EQ(log.find("reset by peer"), std::string::npos) << log;
 }
 
 // A picture replaced by another of the same size keeps the time it was made with (a camera, an

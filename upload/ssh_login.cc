@@ -1,12 +1,15 @@
 #include "upload/ssh_login.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -23,6 +26,28 @@ namespace {
 // How long a login that waits for the server sleeps before it asks libssh again: libssh may
 // want another call with nothing new on the socket.
 constexpr int kLoginLookMs = 5;
+
+// How long the end of a session waits for the server to close its side: a round trip on any
+// line a librarian uses. A server gone silent holds the end of a run no longer.
+constexpr int kGoodbyeMs = 500;
+
+// After the disconnect message, the server closes its side. Closing ours first, with the server's
+// last messages (the channel's close) unread or still coming, answers them with a reset, and a
+// link that drops what it holds at a reset (bench/latency_proxy.cc does) loses the disconnect
+// message: the server logs a broken connection instead of the goodbye. Reads what comes until
+// the server has closed.
+void await_close(int fd, int most_ms) {
+  ::shutdown(fd, SHUT_WR);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(most_ms);
+  char unread[4096];
+  for (;;) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd waiting{fd, POLLIN, 0};
+    if (left.count() <= 0 || ::poll(&waiting, 1, static_cast<int>(left.count())) <= 0) return;
+    if (::read(fd, unread, sizeof unread) <= 0) return;
+  }
+}
 
 std::string home_folder(const ConnectOptions& options) {
   if (!options.home.empty()) return options.home;
@@ -111,10 +136,12 @@ SshLogin::SshLogin(const SiteAddress& address, const ConnectOptions& options, St
   ssh_options_set(session_, SSH_OPTIONS_TIMEOUT, &timeout);
   ssh_options_set(session_, SSH_OPTIONS_SSH_DIR, ssh_folder.c_str());
   ssh_options_set(session_, SSH_OPTIONS_KNOWNHOSTS, known_hosts_.c_str());
-  // From here the session owns the socket and closes it.
+  // From here the session owns the socket and closes it; a copy of it is kept for the goodbye.
+  goodbye_fd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   socket_t socket = fd;
   ssh_options_set(session_, SSH_OPTIONS_FD, &socket);
-  watch_.watch_socket(fd);
+  // The copy stays open until the end of the session, past libssh's close.
+  watch_.watch_socket(goodbye_fd_ >= 0 ? goodbye_fd_ : fd);
   watch_.watch_cancel(options.cancel);
   try {
     int connected;
@@ -151,10 +178,24 @@ SshLogin::~SshLogin() {
   std::fill(password_.begin(), password_.end(), '\0');
 }
 
+// Politely, but only on a connection still whole: one that was cut or cancelled ends at once.
 void SshLogin::end_session() {
-  StallWatch::Call call(watch_);
-  ssh_disconnect(session_);
-  ssh_free(session_);
+  bool whole = watch_.ended() == StallWatch::Ended::kNot;
+  int most_ms = std::min(kGoodbyeMs, watch_.limit_seconds() * 1000);
+  {
+    StallWatch::Call call(watch_);
+    // libssh sends a message only once its poll has seen the socket writable since the last
+    // one, and closes the socket right after queueing the disconnect: what is queued (the
+    // channel's close) goes first, and the socket, writable after it, takes the disconnect.
+    if (whole && ssh_is_connected(session_) && ssh_blocking_flush(session_, most_ms) == SSH_OK) {
+      ssh_set_fd_towrite(session_);
+    }
+    ssh_disconnect(session_);
+    ssh_free(session_);
+  }
+  if (goodbye_fd_ < 0) return;
+  if (whole && watch_.ended() == StallWatch::Ended::kNot) await_close(goodbye_fd_, most_ms);
+  ::close(goodbye_fd_);
 }
 
 void SshLogin::fail_if_cut() const {

@@ -45,6 +45,7 @@ class SshLogin {
   const SiteAddress& address_;
   StallWatch& watch_;
   ssh_session session_ = nullptr;
+  int goodbye_fd_ = -1;
   std::string known_hosts_;
   std::string ssh_folder_;
   std::string added_host_key_;
