@@ -304,9 +304,6 @@ TEST_F(SftpUploadTest, ANameTakenMeanwhileStaysTheOthers) {
 // A server whose answer breaks the rules, in the middle of a file: the connection is given up as
 // lost at once, and no part of the picture takes its name.
 TEST_F(SftpUploadTest, AnAnswerThatBreaksTheRulesEndsTheConnection) {
-#if LIBSSH_VERSION_INT >= SSH_VERSION_INT(0, 11, 0)
-  GTEST_SKIP() << "libssh 0.11 reads these answers itself, and words their failures its own way";
-#endif
   for (const char* spoiled : {"status-without-code", "huge-answer", "handle-cut-short"}) {
     SCOPED_TRACE(spoiled);
     SftpServerOptions broken{.spoiled_answer = spoiled};
