@@ -6,6 +6,8 @@
 //   huge-answer          the first WRITE never reaches the server; its answer claims 2 GiB and
 //                        stops there
 //   handle-cut-short     the answer to the first OPEN claims a longer handle than it holds
+//   ends-at-write        the server ends at the first WRITE: sshd closes the channel while the
+//                        connection stays
 // Everything else passes through unchanged. It ends when either side closes.
 #include <poll.h>
 #include <sys/wait.h>
@@ -73,6 +75,7 @@ struct Spoiler {
       spoiled = true;
       return {"", u32(0x7ffffff0) + static_cast<char>(kStatus) + u32(id)};
     }
+    if (mode == "ends-at-write") ::_exit(0);
     return {packet, ""};
   }
 

@@ -174,6 +174,7 @@ SftpPipeline::Answer SftpPipeline::next() {
   Answer answer;
   char length_bytes[4];
   if (!read_exactly(length_bytes, 4)) return answer;
+  answer.came = true;
   uint32_t length = Reader(std::string_view(length_bytes, 4)).u32();
   if (length < 5 || length > kLargestAnswer) return answer;
   std::string packet(length, '\0');

@@ -34,6 +34,9 @@ class SftpPipeline {
 
   struct Answer {
     enum Kind { kStatus, kHandle, kAttributes, kNames, kLost } kind = kLost;
+    // Whether bytes of an answer came at all: a lost answer that came is a broken server, one that
+    // did not a closed or cut connection.
+    bool came = false;
     uint32_t status = 0;  // SSH_FX_*, for kStatus
     std::string text;     // the handle, or the server's message
     RemoteEntry entry;    // kAttributes, without a name

@@ -345,7 +345,10 @@ class SftpSite : public RemoteSite {
   // The failure that a pipelined request's answer, or the lack of one, means.
   RemoteFailure failure_of(const SftpPipeline::Answer& answer, RemoteProblem on_failure) {
     // An answer of another kind than the request's is a broken server, as good as lost.
-    if (answer.kind != SftpPipeline::Answer::kStatus) return lost();
+    if (answer.kind != SftpPipeline::Answer::kStatus) {
+      if (!answer.came) return lost();
+      return RemoteFailure(RemoteProblem::kConnectionLost, "a szerver hibás választ küldött");
+    }
     if (answer.status == SSH_FX_NO_CONNECTION || answer.status == SSH_FX_CONNECTION_LOST) {
       return RemoteFailure(RemoteProblem::kConnectionLost, printable_server_text(answer.text));
     }
@@ -375,6 +378,11 @@ class SftpSite : public RemoteSite {
     if (failure.problem() == RemoteProblem::kCancelled ||
         failure.problem() == RemoteProblem::kConnectionLost) {
       return failure;
+    }
+    // libssh's text is of this failure only when the session broke; otherwise it is the last
+    // refusal it met, which has nothing to do with a channel the server closed.
+    if (ssh_get_error_code(login_.session()) != SSH_FATAL) {
+      return RemoteFailure(RemoteProblem::kConnectionLost, "a szerver lezárta a kapcsolatot");
     }
     return RemoteFailure(RemoteProblem::kConnectionLost,
                          printable_server_text(ssh_get_error(login_.session())));

@@ -301,10 +301,19 @@ TEST_F(SftpUploadTest, ANameTakenMeanwhileStaysTheOthers) {
   EXPECT_EQ(names_in(server_->covers()), (std::set<std::string>{"a.jpg", "b.jpg"}));
 }
 
-// A server whose answer breaks the rules, in the middle of a file: the connection is given up as
-// lost at once, and no part of the picture takes its name.
+// A server whose answer breaks the rules, or that ends its side in the middle of a file: the
+// connection is given up as lost at once, told by what happened, and no part of the picture takes
+// its name.
 TEST_F(SftpUploadTest, AnAnswerThatBreaksTheRulesEndsTheConnection) {
-  for (const char* spoiled : {"status-without-code", "huge-answer", "handle-cut-short"}) {
+  struct Case {
+    const char* spoiled;
+    const char* detail;
+  } cases[] = {{"status-without-code", "a szerver hibás választ küldött"},
+               {"huge-answer", "a szerver hibás választ küldött"},
+               {"handle-cut-short", "a szerver hibás választ küldött"},
+               {"ends-at-write", "a szerver lezárta a kapcsolatot"}};
+  for (const Case& c : cases) {
+    const char* spoiled = c.spoiled;
     SCOPED_TRACE(spoiled);
     SftpServerOptions broken{.spoiled_answer = spoiled};
     std::string refusal = SftpServer::refusal(broken);
@@ -323,7 +332,8 @@ TEST_F(SftpUploadTest, AnAnswerThatBreaksTheRulesEndsTheConnection) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     ASSERT_EQ(outcome.failures.size(), 1u) << testing::PrintToString(outcome.failures);
     EXPECT_TRUE(outcome.failures[0].starts_with(
-        "Megszakadt a kapcsolat a szerverrel 'a.jpg' feltöltése közben"))
+        "Megszakadt a kapcsolat a szerverrel 'a.jpg' feltöltése közben (" + std::string(c.detail) +
+        ")."))
         << outcome.failures[0];
     EXPECT_EQ(outcome.left_out, 1u);
     EXPECT_EQ(names_in(server_->covers()).count("a.jpg"), 0u);
