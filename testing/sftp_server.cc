@@ -93,7 +93,8 @@ SftpServer::SftpServer(const std::string& folder, const SftpServerOptions& optio
                "UsePAM no\n"
                "PermitRootLogin yes\n"
                "PubkeyAuthentication " + (options.no_login_methods ? "no" : "yes") + "\n" +
-               "PasswordAuthentication " + (options.no_login_methods ? "no" : "yes") + "\n" +
+               "PasswordAuthentication " +
+                   (options.no_login_methods || options.key_only ? "no" : "yes") + "\n" +
                "KbdInteractiveAuthentication no\n"
                "Subsystem sftp " + subsystem(options) + "\n"
                "LogLevel VERBOSE\n" +

@@ -28,6 +28,8 @@ struct SftpServerOptions {
   bool ecdsa_host_key = false;
   // A server that takes neither keys nor passwords from anyone.
   bool no_login_methods = false;
+  // A server that takes keys only, no password.
+  bool key_only = false;
 };
 
 class SftpServer {

@@ -35,9 +35,18 @@ std::string unreachable_text(const SiteAddress& address, const std::string& caus
 }
 
 std::string login_refused_text(const SiteAddress& address, bool password_given,
-                               const std::string& tried) {
+                               const std::string& tried, LoginMethods methods) {
   std::string text = "A(z) " + address.host_and_port() + " szerver nem engedett be '" +
                      address.user + "' felhasználóként (" + tried + "). ";
+  if (!methods.password && methods.key) {
+    return text + "Ez a szerver csak SSH-kulccsal enged be: a nyilvános kulcsodnak (például "
+                  "~/.ssh/id_ed25519.pub) a szerveren kell lennie ennél a felhasználónál. Kérdezd "
+                  "meg a tárhely üzemeltetőjét, hogyan teheted fel, vagy ellenőrizd a "
+                  "felhasználónevet.";
+  }
+  if (!methods.password) {
+    return text + "Kérdezd meg a tárhely üzemeltetőjét, hogyan lehet belépni.";
+  }
   if (password_given) return text + "Ellenőrizd a felhasználónevet és a jelszót.";
   return text + "Add meg a jelszót, vagy ellenőrizd a felhasználónevet.";
 }

@@ -11,8 +11,13 @@ std::string unknown_host_text(const SiteAddress& address);
 std::string refused_text(const SiteAddress& address);
 std::string timed_out_text(const SiteAddress& address, int seconds);
 std::string unreachable_text(const SiteAddress& address, const std::string& cause);
+// The advice follows what the server takes: a password helps only where it takes one.
+struct LoginMethods {
+  bool password = true;
+  bool key = false;
+};
 std::string login_refused_text(const SiteAddress& address, bool password_given,
-                               const std::string& tried);
+                               const std::string& tried, LoginMethods methods = {});
 std::string connection_lost_text(const SiteAddress& address, const std::string& detail);
 // A connection the user cancelled before anything was sent.
 std::string cancelled_connect_text();

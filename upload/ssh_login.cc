@@ -325,7 +325,9 @@ void SshLogin::log_in(const ConnectOptions& options) {
   } else if (!takes_password) {
     tried += "; jelszóval a szerver nem enged be";
   }
-  throw Failure(login_refused_text(address_, password_given, tried));
+  throw Failure(login_refused_text(
+      address_, password_given, tried,
+      {.password = takes_password, .key = (methods & SSH_AUTH_METHOD_PUBLICKEY) != 0}));
 }
 
 namespace {

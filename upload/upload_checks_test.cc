@@ -151,8 +151,28 @@ TEST_F(UploadChecksTest, AServerThatTakesNoLoginMethodSaysSo) {
   EXPECT_TRUE(message.starts_with("A(z) 127.0.0.1:" + std::to_string(server->port()) +
                                   " szerver nem engedett be '" + SftpServer::key_user() +
                                   "' felhasználóként (a szerver sem kulcsot, sem jelszót nem "
-                                  "fogad)."))
+                                  "fogad). Kérdezd meg a tárhely üzemeltetőjét, hogyan lehet "
+                                  "belépni."))
       << message;
+}
+
+// A server that takes keys only, none of which it knows: a password would not help, the key on
+// the server would.
+TEST_F(UploadChecksTest, AServerThatTakesKeysOnlyAsksForTheKeyNotAPassword) {
+  if (!sshd_refusal().empty()) GTEST_SKIP() << "sshd cannot run here: " << sshd_refusal();
+  std::unique_ptr<SftpServer> server = start("server", {.key_only = true});
+  server->trust_host_key();
+  server->remove_client_key();
+  std::string message = failure_text([&] {
+    CoverUpload(parse_site_address(server->address()), {}).prepare(options(*server));
+  });
+  EXPECT_EQ(message, "A(z) 127.0.0.1:" + std::to_string(server->port()) +
+                         " szerver nem engedett be '" + SftpServer::key_user() +
+                         "' felhasználóként (SSH-kulccsal; jelszóval a szerver nem enged be). "
+                         "Ez a szerver csak SSH-kulccsal enged be: a nyilvános kulcsodnak "
+                         "(például ~/.ssh/id_ed25519.pub) a szerveren kell lennie ennél a "
+                         "felhasználónál. Kérdezd meg a tárhely üzemeltetőjét, hogyan teheted "
+                         "fel, vagy ellenőrizd a felhasználónevet.");
 }
 
 // The user's ~/.ssh/config is not the program's: lines there that would send it elsewhere, read
