@@ -43,6 +43,18 @@ std::string subsystem(const SftpServerOptions& options) {
 
 }  // namespace
 
+// Whether this sshd knows PerSourcePenalties (older ones refuse to start with it), asked once.
+static bool takes_penalty_option(const std::string& config) {
+  static const bool takes = [&] {
+    std::string trial = config + ".penalties";
+    write_file(trial, read_file(config) + "PerSourcePenalties no\n");
+    bool known = run_program(kSshd, {"-t", "-f", trial}).exit_code == 0;
+    std::filesystem::remove(trial);
+    return known;
+  }();
+  return takes;
+}
+
 std::string SftpServer::refusal(const SftpServerOptions& options) {
   if (find_program({kSshd}).empty() || find_program({kKeygen}).empty()) {
     return "OpenSSH's sshd or ssh-keygen is missing (scripts/packages.sh lists openssh-server and "
@@ -99,6 +111,13 @@ SftpServer::SftpServer(const std::string& folder, const SftpServerOptions& optio
                "Subsystem sftp " + subsystem(options) + "\n"
                "LogLevel VERBOSE\n" +
                (options.only_sha1_rsa_host_key ? "HostKeyAlgorithms ssh-rsa\n" : ""));
+    // OpenSSH 9.8 and later hold back a source whose connections end without a login, or with a
+    // failed one, for a few seconds: every test connects from 127.0.0.1, many of them to fail on
+    // purpose, so the next connections of a test would be refused at random.
+    if (takes_penalty_option(folder_ + "/sshd_config")) {
+      write_file(folder_ + "/sshd_config",
+                 read_file(folder_ + "/sshd_config") + "PerSourcePenalties no\n");
+    }
     launch.argv = {kSshd, "-D", "-e", "-f", folder_ + "/sshd_config"};
     launch.port = port_;
     try {
