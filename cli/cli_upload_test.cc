@@ -2,9 +2,11 @@
 // its client reading nothing of the real user (testing/upload_test_support.h).
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "testing/cli_test_support.h"
 #include "testing/sftp_server.h"
@@ -195,6 +197,13 @@ TEST_F(CliUploadTest, ConnectionsIsTheMostConnectionsOpened) {
     size_t before = connections();
     ProgramResult r = upload(c.args);
     EXPECT_EQ(r.exit_code, 0) << r.err;
+    // sshd may log a connection after the client is gone (OpenSSH 10 logs it from the session
+    // process it starts for it): wait for the lines, then a moment for any too many.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (connections() - before < c.connections && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(connections() - before, c.connections) << server_->log();
     EXPECT_EQ(folder_contents(server_->covers()).size(), 3u);
   }
