@@ -59,22 +59,18 @@ bool ReviewWindow::attention_only() { return root_.get_var(kAttentionOnlyVar) ==
 void ReviewWindow::fill_table() {
   root_.call({kTable, "delete", root_.call({kTable, "children", ""})});
   bool only_attention = attention_only();
+  size_t shown = 0;
   for (size_t i = 0; i < rows_.size(); ++i) {
     if (only_attention && rows_[i].look == RowLook::kPlain) continue;
     std::vector<std::string> list = {"list"};
     list.insert(list.end(), rows_[i].cells.begin(), rows_[i].cells.end());
     root_.call({kTable, "insert", "", "end", "-id", item_of(i), "-values", root_.call(list),
                 "-tags", tag_of(rows_[i].look)});
+    ++shown;
   }
-  show_summary();
-}
-
-void ReviewWindow::show_summary() {
-  std::optional<size_t> shown;
-  if (attention_only()) {
-    shown = std::stoul(root_.call({"llength", root_.call({kTable, "children", ""})}));
-  }
-  root_.call({kSummary, "configure", "-text", review_summary(review_->counts, shown)});
+  std::optional<size_t> counted;
+  if (only_attention) counted = shown;
+  root_.call({kSummary, "configure", "-text", review_summary(review_->counts, counted)});
 }
 
 void ReviewWindow::filter_rows() {

@@ -92,7 +92,6 @@ class ReviewWindow {
   void fill_table();
   void select_book(std::optional<size_t> preferred);
   void show_details(std::optional<size_t> book);
-  void show_summary();
   bool attention_only();
   void set_problems(const std::string& text);
   void set_source(const std::string& docx_path, const std::string& image_folder);
