@@ -40,10 +40,8 @@ void ReviewWindow::hover_cell() {
   }
   std::string text = root_.call({kTable, "set", item, column});
   int width = std::stoi(root_.call({kTable, "column", column, "-width"}));
-  std::string font = root_.call({"ttk::style", "lookup", "Treeview", "-font"});
-  if (font.empty()) font = "TkDefaultFont";
   if (text.empty() ||
-      std::stoi(root_.call({"font", "measure", font, text})) + kCellPadding <= width) {
+      std::stoi(root_.call({"font", "measure", table_font(), text})) + kCellPadding <= width) {
     end_hover();
     return;
   }

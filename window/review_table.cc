@@ -151,6 +151,12 @@ std::string ReviewWindow::selected_table_number() {
   return root_.call({kTable, "set", item, "table"});
 }
 
+// The theme's font of the cells, or Tk's default where the theme names none.
+std::string ReviewWindow::table_font() {
+  std::string font = root_.call({"ttk::style", "lookup", "Treeview", "-font"});
+  return font.empty() ? "TkDefaultFont" : font;
+}
+
 // The columns that say how a cover matched and what deserves a look are as wide as their texts
 // of this check, so that the reason a row is coloured can be read in it; a longer note than the
 // cap is read in full in the pane of the selected book.
@@ -161,8 +167,7 @@ void ReviewWindow::fit_columns() {
     int cap;
   };
   const Fitted fitted[] = {{"match", 5, 200}, {"marks", 7, 300}};
-  std::string font = root_.call({"ttk::style", "lookup", "Treeview", "-font"});
-  if (font.empty()) font = "TkDefaultFont";
+  std::string font = table_font();
   // The cell's padding and the heading's separator.
   const int margin = 16;
   for (const Fitted& column : fitted) {

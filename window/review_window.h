@@ -83,6 +83,7 @@ class ReviewWindow {
   void build_details(const std::string& parent);
   void build_hover_tip();
   void fit_columns();
+  std::string table_font();
   void build_buttons();
   void check(const CatalogueFields& fields);
   void run_busy(const std::function<void()>& work);
