@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "base/failure.h"
 #include "base/file_error.h"
@@ -21,6 +22,16 @@ const char kAddressKey[] = "upload_address=";
 const char kConnectionsKey[] = "upload_connections=";
 
 std::string settings_file() { return settings_folder() + "/upload.conf"; }
+
+// What follows `key` on the file's first line that begins with it; nothing when no line does or
+// the file cannot be read.
+std::optional<std::string> setting(const std::string& key) {
+  std::ifstream in(settings_file());
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with(key)) return line.substr(key.size());
+  }
+  return std::nullopt;
+}
 
 // Makes the folder and the ones above it, each for the user alone when new.
 void make_folders(const std::string& path) {
@@ -48,13 +59,7 @@ std::string settings_folder() {
   return home_folder + "/.config/pelkor-xml";
 }
 
-std::string load_upload_address() {
-  std::ifstream in(settings_file());
-  for (std::string line; std::getline(in, line);) {
-    if (line.starts_with(kAddressKey)) return line.substr(sizeof kAddressKey - 1);
-  }
-  return "";
-}
+std::string load_upload_address() { return setting(kAddressKey).value_or(""); }
 
 void save_upload_address(const std::string& address) {
   std::string folder = settings_folder();
@@ -75,15 +80,10 @@ void save_upload_address(const std::string& address) {
 }
 
 int load_upload_connections() {
-  std::ifstream in(settings_file());
-  for (std::string line; std::getline(in, line);) {
-    if (!line.starts_with(kConnectionsKey)) continue;
-    std::string value = line.substr(sizeof kConnectionsKey - 1);
-    if (value.empty() || value.size() > 2 ||
-        value.find_first_not_of("0123456789") != std::string::npos) {
-      break;
-    }
-    return std::clamp(std::stoi(value), 1, static_cast<int>(ConnectOptions::kMostConnections));
+  std::optional<std::string> value = setting(kConnectionsKey);
+  if (!value || value->empty() || value->size() > 2 ||
+      value->find_first_not_of("0123456789") != std::string::npos) {
+    return ConnectOptions::kDefaultConnections;
   }
-  return ConnectOptions::kDefaultConnections;
+  return std::clamp(std::stoi(*value), 1, static_cast<int>(ConnectOptions::kMostConnections));
 }
