@@ -24,8 +24,7 @@ std::string cleaned_stem(const std::u32string& stem) {
 // user's own blanks or the stem's ends are, and one between two kept parts.
 void append_cleaned_word(std::u32string word, std::string& out) {
   if (std::optional<std::u32string> latin = transliterate_to_latin_ascii(word)) word = *latin;
-  std::string cleaned;
-  for (char32_t c : word) append_cleaned(c, cleaned);
+  const std::string cleaned = cleaned_stem(word);
   bool blank_pending = false;
   const size_t start = out.size();
   for (char c : cleaned) {

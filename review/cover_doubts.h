@@ -51,6 +51,8 @@ struct CoverDoubts {
     return low_ratio || short_match || word_cut || shares_cover() || other_fit_count > 0;
   }
   bool shares_cover() const { return shared_with != nullptr; }
+  // Whether isbn_doubts() has any text, without wording them.
+  bool has_isbn_doubts() const { return !later_isbns.empty() || same_isbn_count > 0; }
 };
 
 // A doubt names at most this many tables or pictures and counts the rest, so that its text stays

@@ -159,7 +159,7 @@ class ReportBuilder {
     const BookCover& cover = extraction_.covers[i];
     const CoverDoubts& doubts = doubts_[i];
     std::string row_class = "book";
-    if (doubts.weak() || doubts.unread_table_rows > 0 || !isbn_doubts(doubts).empty())
+    if (doubts.weak() || doubts.unread_table_rows > 0 || doubts.has_isbn_doubts())
       row_class += " weak";
     if (has_problem(i)) row_class += " missing";
     std::string table = std::to_string(cover.table_number);

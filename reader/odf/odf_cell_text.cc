@@ -8,9 +8,7 @@ void OdfCellText::begin_cell() {
 }
 
 void OdfCellText::begin_paragraph(bool joins_previous) {
-  paragraph_start_ = text_.size();
-  had_paragraph_ = has_paragraph_;
-  paragraph_shows_ = paragraph_hides_ = false;
+  paragraph_.begin(text_, has_paragraph_);
   if (joins_previous && has_paragraph_) return;
   if (has_paragraph_) text_ += '\n';
   has_paragraph_ = true;
@@ -18,30 +16,21 @@ void OdfCellText::begin_paragraph(bool joins_previous) {
 }
 
 void OdfCellText::end_paragraph(bool hidden) {
-  if (!hidden && (paragraph_shows_ || !paragraph_hides_)) return;
-  text_.resize(paragraph_start_);
-  has_paragraph_ = had_paragraph_;
+  if (!hidden && !paragraph_.all_hidden()) return;
+  paragraph_.take_back(text_, has_paragraph_);
   after_white_space_ = true;
 }
 
 void OdfCellText::append(std::string_view text) {
   if (text.empty()) return;
-  if (shown_) {
-    text_.append(text);
-    paragraph_shows_ = true;
-  } else {
-    paragraph_hides_ = true;
-  }
+  paragraph_.saw(shown_);
+  if (shown_) text_.append(text);
 }
 
 void OdfCellText::append(size_t count, char c) {
   if (count == 0) return;
-  if (shown_) {
-    text_.append(count, c);
-    paragraph_shows_ = true;
-  } else {
-    paragraph_hides_ = true;
-  }
+  paragraph_.saw(shown_);
+  if (shown_) text_.append(count, c);
 }
 
 void OdfCellText::characters(std::string_view text) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "reader/hidden_paragraph.h"
+
 // The text of one table cell as Writer shows it: its paragraphs joined by line feeds, and within
 // each paragraph OpenDocument's white-space rule. In the file's character data a space, tab, CR
 // or LF counts as a space, and is dropped when the character before it in the same paragraph was
@@ -38,11 +40,7 @@ class OdfCellText {
 
   std::string text_;
   bool shown_ = true;
-  // Where the paragraph being read began, to take it back when all of it is hidden.
-  size_t paragraph_start_ = 0;
-  bool had_paragraph_ = false;
-  bool paragraph_shows_ = false;
-  bool paragraph_hides_ = false;
+  HiddenParagraph paragraph_;
   bool has_paragraph_ = false;
   bool after_white_space_ = true;  // white space in the character data is dropped here
 };

@@ -1,8 +1,7 @@
 #include "reader/odf/odf_manifest.h"
 
 #include "reader/odf/odf_names.h"
-#include "reader/package/zip_package.h"
-#include "reader/xml/xml_stream_parser.h"
+#include "reader/package/package_xml_part.h"
 
 namespace {
 
@@ -48,12 +47,10 @@ class ManifestReader : public XmlContentHandler {
 
 std::optional<OdfManifest> read_odf_manifest(const ZipPackage& package, const std::string& path) {
   const std::string name = "META-INF/manifest.xml";
-  std::optional<uint64_t> index = package.find(name);
-  if (!index) return std::nullopt;
   ManifestReader reader;
-  XmlStreamParser parser(reader, path, name, XmlReading::kFastFirst,
-                         DocumentFormat::kOpenDocument);
-  package.read(*index, name, [&](const char* data, size_t size) { parser.feed(data, size, false); });
-  parser.feed(nullptr, 0, true);
+  if (!read_xml_part(package, path, name, reader, XmlReading::kFastFirst,
+                     DocumentFormat::kOpenDocument)) {
+    return std::nullopt;
+  }
   return reader.manifest;
 }

@@ -115,13 +115,14 @@ void OdfTableParser::start_element(XmlName name, XmlAttributes attributes) {
     return;
   }
   bool element_shown = shows(name, attributes);
-  Kind kind = classify(name, attributes);
+  Kind kind = classify(name, attributes, element_shown);
   if (passed_depth_ > 0) return;  // classify() decided to pass this element over
   open_.push_back(kind);
   shown_.push_back(element_shown);
 }
 
-OdfTableParser::Kind OdfTableParser::classify(XmlName name, XmlAttributes attributes) {
+OdfTableParser::Kind OdfTableParser::classify(XmlName name, XmlAttributes attributes,
+                                              bool characters_shown) {
   switch (parent()) {
     // Of the root's children only the body holds tables; of the body's, only office:text.
     case Kind::kRoot:
@@ -141,7 +142,7 @@ OdfTableParser::Kind OdfTableParser::classify(XmlName name, XmlAttributes attrib
       break;
   }
   if (name.ns == kTableNamespace) return table_element(name.local, attributes);
-  if (name.ns == kTextNamespace) return text_element(name.local, attributes);
+  if (name.ns == kTextNamespace) return text_element(name.local, attributes, characters_shown);
   return Kind::kOther;
 }
 
@@ -186,7 +187,8 @@ OdfTableParser::Kind OdfTableParser::table_element(std::string_view local,
 }
 
 OdfTableParser::Kind OdfTableParser::text_element(std::string_view local,
-                                                  XmlAttributes attributes) {
+                                                  XmlAttributes attributes,
+                                                  bool characters_shown) {
   if (local == "change-start" || local == "change-end") {
     std::string_view id = find_attribute(attributes, "change-id", kTextNamespace).value_or("");
     if (local == "change-start")
@@ -213,7 +215,7 @@ OdfTableParser::Kind OdfTableParser::text_element(std::string_view local,
   }
   const bool shown = !deletions_.deleting();
   // The element's own characters show as its style says, as they will in characters().
-  cell_text_.set_shown(shows({kTextNamespace, local}, attributes));
+  cell_text_.set_shown(characters_shown);
   if (local == "s") {
     uint64_t count = parse_count(find_attribute(attributes, "c", kTextNamespace));
     if (count > 1 && !budget_.take(count - 1)) count = 1;

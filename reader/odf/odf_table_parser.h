@@ -52,9 +52,10 @@ class OdfTableParser : public XmlContentHandler {
     kChangedRegion,
   };
 
-  Kind classify(XmlName name, XmlAttributes attributes);
+  // `characters_shown`: whether the element shows its characters, as shows() said of it.
+  Kind classify(XmlName name, XmlAttributes attributes, bool characters_shown);
   Kind table_element(std::string_view local, XmlAttributes attributes);
-  Kind text_element(std::string_view local, XmlAttributes attributes);
+  Kind text_element(std::string_view local, XmlAttributes attributes, bool characters_shown);
   Kind tracked_change(std::string_view local, XmlAttributes attributes);
   void check_root(XmlName name);
   bool passed_over(XmlName name) const;

@@ -1,8 +1,7 @@
 #include "reader/odf/odf_text_styles.h"
 
 #include "reader/odf/odf_names.h"
-#include "reader/package/zip_package.h"
-#include "reader/xml/xml_stream_parser.h"
+#include "reader/package/package_xml_part.h"
 
 namespace {
 
@@ -36,14 +35,9 @@ class CommonStylesReader : public XmlContentHandler {
 
 OdfTextStyles OdfTextStyles::read_common(const ZipPackage& package, const std::string& path) {
   OdfTextStyles styles;
-  std::optional<uint64_t> index = package.find(kStylesPart);
-  if (!index) return styles;
   CommonStylesReader reader(styles);
-  XmlStreamParser parser(reader, path, kStylesPart, XmlReading::kFastFirst,
-                         DocumentFormat::kOpenDocument);
-  package.read(*index, kStylesPart,
-               [&](const char* data, size_t size) { parser.feed(data, size, false); });
-  parser.feed(nullptr, 0, true);
+  read_xml_part(package, path, kStylesPart, reader, XmlReading::kFastFirst,
+                DocumentFormat::kOpenDocument);
   return styles;
 }
 

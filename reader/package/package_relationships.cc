@@ -1,8 +1,7 @@
 #include "reader/package/package_relationships.h"
 
+#include "reader/package/package_xml_part.h"
 #include "reader/package/part_name.h"
-#include "reader/package/zip_package.h"
-#include "reader/xml/xml_stream_parser.h"
 
 namespace {
 
@@ -42,13 +41,8 @@ class RelationshipFinder : public XmlContentHandler {
 std::optional<std::string> find_target(const ZipPackage& package, const std::string& path,
                                        const std::string& rels_name, std::string_view type,
                                        std::string_view strict_type) {
-  std::optional<uint64_t> index = package.find(rels_name);
-  if (!index) return std::nullopt;
   RelationshipFinder finder(type, strict_type);
-  XmlStreamParser parser(finder, path, rels_name);
-  package.read(*index, rels_name,
-               [&](const char* data, size_t size) { parser.feed(data, size, false); });
-  parser.feed(nullptr, 0, true);
+  if (!read_xml_part(package, path, rels_name, finder)) return std::nullopt;
   return finder.target();
 }
 

@@ -1,8 +1,7 @@
 #include "reader/word/word_styles.h"
 
 #include "reader/package/package_relationships.h"
-#include "reader/package/zip_package.h"
-#include "reader/xml/xml_stream_parser.h"
+#include "reader/package/package_xml_part.h"
 
 namespace {
 
@@ -79,13 +78,8 @@ WordStyles WordStyles::read(const ZipPackage& package, const std::string& path,
   std::optional<std::string> part =
       find_related_part(package, path, main_part, kStylesRelationship, kStrictStylesRelationship);
   if (!part) return styles;
-  std::optional<uint64_t> index = package.find(*part);
-  if (!index) return styles;
   StylesCollector collector(styles);
-  XmlStreamParser parser(collector, path, *part);
-  package.read(*index, *part,
-               [&](const char* data, size_t size) { parser.feed(data, size, false); });
-  parser.feed(nullptr, 0, true);
+  read_xml_part(package, path, *part, collector);
   return styles;
 }
 

@@ -240,9 +240,7 @@ void WordTableParser::start_cell() {
 // Paragraphs of a cell are joined by line feeds, except where the paragraph mark between them
 // was deleted: accepting that deletion joins the two paragraphs into one.
 void WordTableParser::start_paragraph() {
-  paragraph_start_ = cell_text_.size();
-  had_paragraph_ = cell_has_paragraph_;
-  paragraph_shows_ = paragraph_hides_ = false;
+  paragraph_.begin(cell_text_, cell_has_paragraph_);
   if (cell_has_paragraph_ && !previous_mark_deleted_) append("\n");
   cell_has_paragraph_ = true;
   paragraph_mark_deleted_ = false;
@@ -258,9 +256,8 @@ void WordTableParser::end_of_paragraph_properties() {
 }
 
 void WordTableParser::end_paragraph() {
-  if (paragraph_hides_ && !paragraph_shows_) {
-    cell_text_.resize(paragraph_start_);
-    cell_has_paragraph_ = had_paragraph_;
+  if (paragraph_.all_hidden()) {
+    paragraph_.take_back(cell_text_, cell_has_paragraph_);
     return;
   }
   previous_mark_deleted_ = paragraph_mark_deleted_;
@@ -348,12 +345,8 @@ void WordTableParser::field_char(std::optional<std::string_view> type) {
 
 void WordTableParser::append_shown(std::string_view text) {
   if (!in_cell_ || fields_in_code_ > 0 || text.empty()) return;
-  if (run_hidden_) {
-    paragraph_hides_ = true;
-  } else {
-    paragraph_shows_ = true;
-    append(text);
-  }
+  paragraph_.saw(!run_hidden_);
+  if (!run_hidden_) append(text);
 }
 
 void WordTableParser::append(std::string_view text) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "reader/hidden_paragraph.h"
 #include "reader/word/docx_reader.h"
 #include "reader/word/row_assembler.h"
 #include "reader/word/word_styles.h"
@@ -114,10 +115,7 @@ class WordTableParser : public XmlContentHandler {
   // Hidden text of the paragraph and the run being read.
   std::string paragraph_style_;
   bool paragraph_style_hides_ = false;
-  size_t paragraph_start_ = 0;  // where its text, and the break before it, begin
-  bool had_paragraph_ = false;  // cell_has_paragraph_ before it
-  bool paragraph_shows_ = false;
-  bool paragraph_hides_ = false;
+  HiddenParagraph paragraph_;
   std::string run_style_;
   std::optional<bool> run_vanish_;
   bool run_hidden_ = false;
