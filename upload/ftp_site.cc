@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -52,6 +53,12 @@ std::string ftp_time(int64_t seconds) {
   char text[20];
   std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &parts);
   return text;
+}
+
+// The size in a SIZE reply, "213 1234", when it is one.
+std::optional<uint64_t> reply_size(const std::string& reply) {
+  if (!reply.starts_with("213 ")) return std::nullopt;
+  return std::strtoull(reply.c_str() + 4, nullptr, 10);
 }
 
 bool demands_tls(const std::string& reply) {
@@ -129,8 +136,8 @@ class FtpSite : public RemoteSite {
     std::string name = path.substr(path.rfind('/') + 1);
     std::optional<RemoteEntry> entry;
     std::string size = ask("SIZE " + absolute(path));
-    if (size.starts_with("213 ")) {
-      entry = RemoteEntry{name, true, std::strtoull(size.c_str() + 4, nullptr, 10), std::nullopt};
+    if (std::optional<uint64_t> bytes = reply_size(size)) {
+      entry = RemoteEntry{name, true, *bytes, std::nullopt};
     } else if (size.starts_with("55")) {
       return std::nullopt;
     } else {
@@ -208,8 +215,8 @@ class FtpSite : public RemoteSite {
       }
     }
     uint64_t arrived = 0;
-    if (sizes[0].starts_with("213 ")) {
-      arrived = std::strtoull(sizes[0].c_str() + 4, nullptr, 10);
+    if (std::optional<uint64_t> bytes = reply_size(sizes[0])) {
+      arrived = *bytes;
     } else if (std::optional<RemoteEntry> entry = listed(path)) {
       arrived = entry->size;
     }
@@ -252,9 +259,9 @@ class FtpSite : public RemoteSite {
     std::string name = to.substr(to.rfind('/') + 1);
     command({"RNFR " + absolute(from), "RNTO " + absolute(to), "*SIZE " + absolute(to)});
     std::vector<std::string> sizes = replies_.to("SIZE");
-    std::string size = sizes.empty() ? "" : sizes.back();
-    if (!size.starts_with("213 ")) return;
-    RemoteEntry entry{name, true, std::strtoull(size.c_str() + 4, nullptr, 10), std::nullopt};
+    std::optional<uint64_t> size = reply_size(sizes.empty() ? "" : sizes.back());
+    if (!size) return;
+    RemoteEntry entry{name, true, *size, std::nullopt};
     if (stamped_.path == from && stamped_.set) entry.modified = stamped_.modified;
     known_ = {to, entry};
   }
