@@ -184,7 +184,7 @@ class FtpSite : public RemoteSite {
     std::string cover_name = cover_name_of(name);
     std::vector<std::string> after = {"*SITE CHMOD 644 " + name, "*SIZE " + name,
                                       "*SIZE " + cover_name};
-    std::vector<std::string> time_verbs = time_verb_.empty() ? kTimeVerbs : std::vector{time_verb_};
+    std::vector<std::string> time_verbs = time_verbs_to_try();
     for (const std::string& verb : time_verbs) after.push_back("*" + verb + " " + time + " " + name);
     CurlList commands(after);
     prepare(file_url(path));
@@ -234,7 +234,7 @@ class FtpSite : public RemoteSite {
   // file just sent had its time set with it.
   bool set_modified(const std::string& path, int64_t modified) override {
     if (stamped_.path == path && stamped_.modified == modified) return stamped_.set;
-    std::vector<std::string> time_verbs = time_verb_.empty() ? kTimeVerbs : std::vector{time_verb_};
+    std::vector<std::string> time_verbs = time_verbs_to_try();
     for (const std::string& verb : time_verbs) {
       if (ask(verb + " " + ftp_time(modified) + " " + absolute(path)).starts_with("2")) {
         time_verb_ = verb;
@@ -454,6 +454,11 @@ class FtpSite : public RemoteSite {
     command({"*" + line});
     std::vector<std::string> answers = replies_.to(line.substr(0, line.find(' ')));
     return answers.empty() ? "" : answers.back();
+  }
+
+  // The verb the server took a time with, else each it might take.
+  std::vector<std::string> time_verbs_to_try() const {
+    return time_verb_.empty() ? kTimeVerbs : std::vector{time_verb_};
   }
 
   // The time of an MDTM reply, "213 20240303140200" (in UTC), when it is one.
