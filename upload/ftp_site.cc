@@ -36,15 +36,6 @@ class CurlList {
   curl_slist* list_ = nullptr;
 };
 
-// The cover's name of a temporary name (".a.jpg.abcdefgh.pelkor-part" gives "a.jpg"), else "".
-std::string cover_name_of(const std::string& temporary) {
-  if (!is_temporary_name(temporary)) return "";
-  std::string name = temporary.substr(1);
-  name.erase(name.rfind('.'));
-  name.erase(name.rfind('.'));
-  return name;
-}
-
 // "20240303140200": a time as FTP's MDTM and MFMT write it, in UTC.
 std::string ftp_time(int64_t seconds) {
   time_t time = static_cast<time_t>(seconds);
