@@ -38,6 +38,16 @@ std::string FakeFtpServer::address() const {
   return "ftp://anna@127.0.0.1:" + std::to_string(port_) + "/www";
 }
 
+ConnectOptions FakeFtpServer::client_options(const std::string& home) const {
+  ConnectOptions o;
+  o.password = "titok";
+  o.allow_plain_ftp = true;
+  o.home = home;
+  o.timeout_seconds = 5;
+  o.stall_seconds = 5;
+  return o;
+}
+
 void FakeFtpServer::add_file(const std::string& path, const std::string& content) {
   std::lock_guard<std::mutex> lock(mutex_);
   files_[path] = content;

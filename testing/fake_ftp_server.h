@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "upload/site_connection.h"
+
 // A plain FTP server of the test's own on 127.0.0.1, for what real servers cannot be made to do
 // on cue: answer a rename with success and leave the file as it was, list without end, list
 // names that are paths, know no SIZE, refuse to set times. Its files live in memory, under
@@ -35,6 +37,9 @@ class FakeFtpServer {
   // "ftp://anna@127.0.0.1:PORT/www".
   std::string address() const;
   std::string covers() const { return "/www/components/com_booklibrary/covers"; }
+  // What a client of the test logs in with over plain FTP, with `home` for its own folder and
+  // limits short enough for a test.
+  ConnectOptions client_options(const std::string& home) const;
   // A file, and the folders it lies in.
   void add_file(const std::string& path, const std::string& content);
   // The files by their absolute paths.

@@ -1,9 +1,14 @@
 #ifndef PELKOR_TESTING_LOOPBACK_SOCKET_H_
 #define PELKOR_TESTING_LOOPBACK_SOCKET_H_
 
+#include <netinet/in.h>
+
 #include <string_view>
 
 // The sockets of the tests' own stand-ins for servers, on 127.0.0.1 only.
+
+// 127.0.0.1 at `port` (0: any the kernel gives).
+sockaddr_in loopback_address(int port);
 
 // A socket listening on 127.0.0.1 at a port nothing used, which `port` receives; throws
 // std::runtime_error when there is none.

@@ -18,14 +18,6 @@ using Clock = std::chrono::steady_clock;
 // How often the loops look at the proxy's mode and whether it stops.
 constexpr int kLookMs = 20;
 
-sockaddr_in loopback(int port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  return address;
-}
-
 }  // namespace
 
 TcpProxy::TcpProxy(int target_port) : target_port_(target_port) {
@@ -80,7 +72,7 @@ void TcpProxy::cut_busiest() {
 // Both directions of one connection, until either side closes or the proxy stops.
 void TcpProxy::pump(int client, int target_port, Link& link) {
   int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in target = loopback(target_port);
+  sockaddr_in target = loopback_address(target_port);
   if (::connect(server, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0) {
     ::close(server);
     ::close(client);

@@ -45,6 +45,11 @@ inline void set_picture_time(NamedCover& cover, int64_t seconds) {
   cover.modified = seconds;
 }
 
+// Seconds since `start`, for a bound on a wait that must end.
+inline double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The names in a folder, hidden ones too; empty when it does not exist.
 inline std::set<std::string> names_in(const std::string& folder) {
   std::set<std::string> names;

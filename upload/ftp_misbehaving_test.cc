@@ -24,14 +24,8 @@ size_t peak_memory_bytes() {
 
 class FtpMisbehavingTest : public testing::Test {
  protected:
-  ConnectOptions options() const {
-    ConnectOptions o;
-    o.password = "titok";
-    o.allow_plain_ftp = true;
-    o.home = dir_.file("home");
-    o.timeout_seconds = 5;
-    o.stall_seconds = 5;
-    return o;
+  ConnectOptions options(const FakeFtpServer& server) const {
+    return server.client_options(dir_.file("home"));
   }
 
   NamedCover cover(const std::string& name, const std::string& content) {
@@ -40,7 +34,7 @@ class FtpMisbehavingTest : public testing::Test {
 
   UploadOutcome upload(FakeFtpServer& server, const std::vector<NamedCover>& covers) {
     CoverUpload upload(parse_site_address(server.address()), covers);
-    upload.prepare(options());
+    upload.prepare(options(server));
     return upload.run(false, {});
   }
 
@@ -74,7 +68,7 @@ TEST_F(FtpMisbehavingTest, AListingWithoutEndEndsWithATextInBoundedMemory) {
   CoverUpload upload(parse_site_address(server.address()), {cover("a.jpg", "a")});
   std::string message;
   try {
-    upload.prepare(options());
+    upload.prepare(options(server));
   } catch (const Failure& failure) {
     message = failure.what();
   }
@@ -117,7 +111,7 @@ TEST_F(FtpMisbehavingTest, AServerWithoutSizeOrSettableTimesStillGetsItsCovers) 
   EXPECT_TRUE(first.complete()) << testing::PrintToString(first.failures);
   EXPECT_EQ(server.files()[server.covers() + "/a.jpg"], "első kép");
   CoverUpload again(parse_site_address(server.address()), covers);
-  const UploadPlan& plan = again.prepare(options());
+  const UploadPlan& plan = again.prepare(options(server));
   EXPECT_EQ(plan.already_there.size(), 1u);
   EXPECT_EQ(plan.compared_by_content, 1u);
 }

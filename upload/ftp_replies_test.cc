@@ -46,16 +46,10 @@ TEST(FtpRepliesTest, EachRefusalIsToldWithItsOwnText) {
     if (c.folder_exists) server.add_file(folder + "/.regi.jpg.abcdefgh.pelkor-part", "félkész");
     std::vector<NamedCover> covers = {write_cover(dir.file("képek"), "a.jpg", "a.jpg", "a"),
                                       write_cover(dir.file("képek"), "b.jpg", "b.jpg", "b")};
-    ConnectOptions o;
-    o.password = "titok";
-    o.allow_plain_ftp = true;
-    o.home = dir.file("home");
-    o.timeout_seconds = 5;
-    o.stall_seconds = 5;
     std::string text;
     try {
       CoverUpload upload(parse_site_address(server.address()), covers);
-      upload.prepare(o);
+      upload.prepare(server.client_options(dir.file("home")));
       UploadOutcome outcome = upload.run(false, {});
       EXPECT_TRUE(outcome.uploaded.empty());
       // A refusal that every file would meet ends the run at the first; a dropped connection

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -35,15 +36,6 @@ class CurlList {
   curl_slist* list_ = nullptr;
 };
 
-// The cover's name of a temporary name (".a.jpg.abcdefgh.pelkor-part" gives "a.jpg"), else "".
-std::string cover_name_of(const std::string& temporary) {
-  if (!is_temporary_name(temporary)) return "";
-  std::string name = temporary.substr(1);
-  name.erase(name.rfind('.'));
-  name.erase(name.rfind('.'));
-  return name;
-}
-
 // "20240303140200": a time as FTP's MDTM and MFMT write it, in UTC.
 std::string ftp_time(int64_t seconds) {
   time_t time = static_cast<time_t>(seconds);
@@ -52,6 +44,12 @@ std::string ftp_time(int64_t seconds) {
   char text[20];
   std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &parts);
   return text;
+}
+
+// The size in a SIZE reply, "213 1234", when it is one.
+std::optional<uint64_t> reply_size(const std::string& reply) {
+  if (!reply.starts_with("213 ")) return std::nullopt;
+  return std::strtoull(reply.c_str() + 4, nullptr, 10);
 }
 
 bool demands_tls(const std::string& reply) {
@@ -129,8 +127,8 @@ class FtpSite : public RemoteSite {
     std::string name = path.substr(path.rfind('/') + 1);
     std::optional<RemoteEntry> entry;
     std::string size = ask("SIZE " + absolute(path));
-    if (size.starts_with("213 ")) {
-      entry = RemoteEntry{name, true, std::strtoull(size.c_str() + 4, nullptr, 10), std::nullopt};
+    if (std::optional<uint64_t> bytes = reply_size(size)) {
+      entry = RemoteEntry{name, true, *bytes, std::nullopt};
     } else if (size.starts_with("55")) {
       return std::nullopt;
     } else {
@@ -177,7 +175,7 @@ class FtpSite : public RemoteSite {
     std::string cover_name = cover_name_of(name);
     std::vector<std::string> after = {"*SITE CHMOD 644 " + name, "*SIZE " + name,
                                       "*SIZE " + cover_name};
-    std::vector<std::string> time_verbs = time_verb_.empty() ? kTimeVerbs : std::vector{time_verb_};
+    std::vector<std::string> time_verbs = time_verbs_to_try();
     for (const std::string& verb : time_verbs) after.push_back("*" + verb + " " + time + " " + name);
     CurlList commands(after);
     prepare(file_url(path));
@@ -208,8 +206,8 @@ class FtpSite : public RemoteSite {
       }
     }
     uint64_t arrived = 0;
-    if (sizes[0].starts_with("213 ")) {
-      arrived = std::strtoull(sizes[0].c_str() + 4, nullptr, 10);
+    if (std::optional<uint64_t> bytes = reply_size(sizes[0])) {
+      arrived = *bytes;
     } else if (std::optional<RemoteEntry> entry = listed(path)) {
       arrived = entry->size;
     }
@@ -227,7 +225,7 @@ class FtpSite : public RemoteSite {
   // file just sent had its time set with it.
   bool set_modified(const std::string& path, int64_t modified) override {
     if (stamped_.path == path && stamped_.modified == modified) return stamped_.set;
-    std::vector<std::string> time_verbs = time_verb_.empty() ? kTimeVerbs : std::vector{time_verb_};
+    std::vector<std::string> time_verbs = time_verbs_to_try();
     for (const std::string& verb : time_verbs) {
       if (ask(verb + " " + ftp_time(modified) + " " + absolute(path)).starts_with("2")) {
         time_verb_ = verb;
@@ -252,9 +250,9 @@ class FtpSite : public RemoteSite {
     std::string name = to.substr(to.rfind('/') + 1);
     command({"RNFR " + absolute(from), "RNTO " + absolute(to), "*SIZE " + absolute(to)});
     std::vector<std::string> sizes = replies_.to("SIZE");
-    std::string size = sizes.empty() ? "" : sizes.back();
-    if (!size.starts_with("213 ")) return;
-    RemoteEntry entry{name, true, std::strtoull(size.c_str() + 4, nullptr, 10), std::nullopt};
+    std::optional<uint64_t> size = reply_size(sizes.empty() ? "" : sizes.back());
+    if (!size) return;
+    RemoteEntry entry{name, true, *size, std::nullopt};
     if (stamped_.path == from && stamped_.set) entry.modified = stamped_.modified;
     known_ = {to, entry};
   }
@@ -447,6 +445,11 @@ class FtpSite : public RemoteSite {
     command({"*" + line});
     std::vector<std::string> answers = replies_.to(line.substr(0, line.find(' ')));
     return answers.empty() ? "" : answers.back();
+  }
+
+  // The verb the server took a time with, else each it might take.
+  std::vector<std::string> time_verbs_to_try() const {
+    return time_verb_.empty() ? kTimeVerbs : std::vector{time_verb_};
   }
 
   // The time of an MDTM reply, "213 20240303140200" (in UTC), when it is one.

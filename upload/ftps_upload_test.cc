@@ -154,7 +154,7 @@ TEST_F(FtpsUploadTest, AServerThatStopsAnsweringEndsTheRunWithinTheLimit) {
   // Until the connection is closed too: no goodbye waits on the silent server. The margin over
   // the 2 s limit is for a loaded machine and the sanitizers; a wait that never ends is the fault.
   ASSERT_TRUE(paused);
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 7.0);
+  EXPECT_LT(seconds_since(start), 7.0);
   EXPECT_EQ(outcome.uploaded, std::vector<std::string>{"elso.jpg"});
   ASSERT_EQ(outcome.failures.size(), 1u);
   EXPECT_NE(outcome.failures[0].find("2 másodpercig nem jött semmi a szervertől"),
@@ -189,8 +189,7 @@ TEST_F(FtpsUploadTest, AServerThatNeverGreetsEndsTheLogInWithinTheLimitOrAtACanc
     auto begun = std::chrono::steady_clock::now();
     std::string message = failure_of(o, address);
     canceller.join();
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(),
-              7.0);
+    EXPECT_LT(seconds_since(begun), 7.0);
     EXPECT_NE(message.find(c.text), std::string::npos) << message;
   }
 }

@@ -133,13 +133,8 @@ TEST_F(ParallelUploadTest, AnFtpsServerThatTakesOneConnectionStillGetsEveryCover
   if (!refusal.empty()) GTEST_SKIP() << "vsftpd cannot run here: " << refusal;
   FtpsServer server(dir_.file("server"), {.max_per_ip = 1});
   std::vector<NamedCover> all = covers(6, 200'000);
-  ConnectOptions o;
-  o.password = kTestPassword;
-  o.ca_file = server.ca_file();
-  o.home = dir_.file("home");
-  o.timeout_seconds = 10;
   CoverUpload upload(parse_site_address(server.address()), all);
-  upload.prepare(o);
+  upload.prepare(server.client_options(dir_.file("home")));
   UploadOutcome outcome = upload.run(false, {});
   EXPECT_TRUE(outcome.complete()) << testing::PrintToString(outcome.failures) << server.log();
   expect_exactly(server.covers(), all);

@@ -112,7 +112,7 @@ class SftpSite : public RemoteSite {
     while (asked > 0) {
       SftpPipeline::Answer answer = pipe.next();
       --asked;
-      if (answer.kind == SftpPipeline::Answer::kLost) throw failure_of(answer, RemoteProblem::kOther);
+      throw_if_lost(answer);
       if (answer.kind != SftpPipeline::Answer::kNames) {
         ended = true;
         bool eof = answer.kind == SftpPipeline::Answer::kStatus && answer.status == SSH_FX_EOF;
@@ -206,7 +206,7 @@ class SftpSite : public RemoteSite {
     uint64_t answered = 0;
     auto answer_one = [&] {
       SftpPipeline::Answer answer = pipe.next();
-      if (answer.kind == SftpPipeline::Answer::kLost) throw failure_of(answer, RemoteProblem::kOther);
+      throw_if_lost(answer);
       // Where SFTP has no word for a full disk, the server answers a plain failure.
       if (!answer.ok() && !failure) failure = failure_of(answer, RemoteProblem::kNoSpace);
       uint64_t bytes = waiting.front();
@@ -241,7 +241,7 @@ class SftpSite : public RemoteSite {
     waiting.push_back(0);
     while (!waiting.empty()) answer_one();
     SftpPipeline::Answer stamped = pipe.next();
-    if (stamped.kind == SftpPipeline::Answer::kLost) throw failure_of(stamped, RemoteProblem::kOther);
+    throw_if_lost(stamped);
     if (failure) throw *failure;
     stamped_ = {path, picture.modified(), stamped.ok()};
   }
@@ -271,8 +271,8 @@ class SftpSite : public RemoteSite {
     if (!pipe.rename(sftp_path(from), sftp_path(to)) || !pipe.stat(sftp_path(to))) throw lost();
     SftpPipeline::Answer renamed = pipe.next();
     SftpPipeline::Answer looked = pipe.next();
-    if (renamed.kind == SftpPipeline::Answer::kLost) throw failure_of(renamed, RemoteProblem::kOther);
-    if (looked.kind == SftpPipeline::Answer::kLost) throw failure_of(looked, RemoteProblem::kOther);
+    throw_if_lost(renamed);
+    throw_if_lost(looked);
     bool there = looked.kind == SftpPipeline::Answer::kAttributes;
     if (!renamed.ok()) {
       if (there) return false;
@@ -340,6 +340,11 @@ class SftpSite : public RemoteSite {
     entry.size = attributes.size;
     if (attributes.flags & SSH_FILEXFER_ATTR_ACMODTIME) entry.modified = attributes.mtime;
     return entry;
+  }
+
+  // No answer, or a broken one: the connection is as good as lost.
+  void throw_if_lost(const SftpPipeline::Answer& answer) {
+    if (answer.kind == SftpPipeline::Answer::kLost) throw failure_of(answer, RemoteProblem::kOther);
   }
 
   // The failure that a pipelined request's answer, or the lack of one, means.

@@ -398,10 +398,6 @@ TEST_F(SftpUploadTest, ACutConnectionLeavesNoPartUnderTheNameAndTheNextRunCleans
 
 using Clock = std::chrono::steady_clock;
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // A server that stops answering in the middle of a file, and one whose replies trickle in a byte
 // at a time, end the run within the stall limit with the lost connection's text and what was
 // sent before it; no part of a picture takes its name.

@@ -20,10 +20,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 class UploadChecksTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { ::unsetenv("SSH_AUTH_SOCK"); }

@@ -58,3 +58,11 @@ bool is_temporary_name(const std::string& name) {
   return name.starts_with('.') && name.ends_with(kTemporarySuffix) &&
          name.size() > sizeof kTemporarySuffix;
 }
+
+std::string cover_name_of(const std::string& temporary) {
+  if (!is_temporary_name(temporary)) return "";
+  std::string name = temporary.substr(1);
+  name.erase(name.rfind('.'));
+  name.erase(name.rfind('.'));
+  return name;
+}

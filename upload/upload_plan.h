@@ -46,5 +46,7 @@ UploadPlan plan_upload(const std::vector<NamedCover>& covers,
 // call; and whether a name is one of those.
 std::string temporary_name(const std::string& name);
 bool is_temporary_name(const std::string& name);
+// The cover's name of a temporary name (".a.jpg.abcdefgh.pelkor-part" gives "a.jpg"), else "".
+std::string cover_name_of(const std::string& temporary);
 
 #endif  // PELKOR_UPLOAD_UPLOAD_PLAN_H_
